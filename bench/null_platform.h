@@ -1,0 +1,95 @@
+// Ports that do nothing, for benchmarks: the cost measured is the program's own.
+#pragma once
+
+#include "app/program.h"
+#include "ui/window_designs.h"
+
+namespace fonika::bench {
+
+class NullPlatform final : public ChartPanelPort,
+                           public MenuPort,
+                           public MessageBoxPort,
+                           public SoundPort,
+                           public MessageLoopPort,
+                           public ScreenPort,
+                           public ProcessPort,
+                           public SettingsFilePort,
+                           public StartEntryPort,
+                           public NotifyIconPort {
+public:
+    struct Window final : MainWindowPort {
+        void load() override {}
+        bool exists() const override { return true; }
+        bool isVisible() const override { return true; }
+        void setVisible(bool) override {}
+        void setAlwaysOnTop(bool) override {}
+        void setEscCloses(bool) override {}
+        Size outerSize() const override { return {536, 488}; }
+        Size clientSize() const override { return {530, 459}; }
+        void setOuterSize(Size) override {}
+    } main;
+    struct Card final : CardWindowPort {
+        void load() override {}
+        bool exists() const override { return true; }
+        void setPicture(Bytes) override {}
+        Size outerSize() const override { return {309, 314}; }
+        void move(std::int32_t, std::int32_t) override {}
+        void show() override {}
+        void hide() override {}
+        bool isVisible() const override { return false; }
+        void dragWithPointer() override {}
+    } card;
+    struct About final : AboutWindowPort {
+        bool exists() const override { return false; }
+        void open(const AboutWindowDesign&) override {}
+        bool isMinimised() const override { return false; }
+        void restore() override {}
+        void activate() override {}
+        void closeLater() override {}
+        void dragWithPointer() override {}
+    } about;
+
+    Ports ports() {
+        return Ports{main, *this, card, about, *this, *this, *this, *this, *this, *this, *this, *this, *this};
+    }
+
+    void clear() override {}
+    void drawRectangle(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
+    void setPenColour(Colour) override {}
+    PointerShape cursor() const override { return shape; }
+    void setCursor(PointerShape s) override { shape = s; }
+    Size size() const override { return {530, 459}; }
+    PointerShape shape = PointerShape::arrow;
+
+    std::optional<std::int32_t> popUpMenu(const std::vector<MenuEntry>&, std::int32_t, std::int32_t) override {
+        return std::nullopt;
+    }
+    void showMessage(std::string_view, std::string_view, const MessageBoxStyle&) override {}
+    bool playClip(Bytes) override { return true; }
+    void stopAllClips() override {}
+    void processPendingMessages() override {}
+    void sleepMs(std::int32_t) override {}
+    int runMessageLoop() override { return 0; }
+    std::int32_t cursorScreenX() const override { return 100; }
+    std::int32_t cursorScreenY() const override { return 100; }
+    std::int32_t screenWidth() const override { return 1024; }
+    std::int32_t screenHeight() const override { return 768; }
+    std::vector<std::string> commandLineArguments() const override { return {}; }
+    std::string executableDirectory() const override { return "C:\\x"; }
+    std::string executableFileName() const override { return "x.exe"; }
+    char pathSeparator() const override { return '\\'; }
+    void exitProcess(int) override {}
+    std::string readText(const std::string&, std::string_view, std::string_view, std::string_view d) override {
+        return std::string(d);
+    }
+    void writeTexts(const std::string&, std::string_view, std::span<const SettingText>) override {}
+    void writeStartEntry(const StartEntry&) override {}
+    void removeStartEntry(const StartEntry&) override {}
+    std::uint32_t registerTaskbarCreated() override { return 1; }
+    void installMessageHook() override {}
+    void removeMessageHook() override {}
+    void addNotifyIcon(const NotifyIconRecord&) override {}
+    void deleteNotifyIcon(const NotifyIconRecord&) override {}
+};
+
+}  // namespace fonika::bench

@@ -1,0 +1,94 @@
+#include "app/lifecycle.h"
+
+#include "settings/commands.h"
+#include "settings/settings_file.h"
+#include "shell/notify_icon.h"
+
+namespace fonika {
+
+namespace {
+
+bool isBlank(unsigned char c) { return c < static_cast<unsigned char>('!'); }
+
+}  // namespace
+
+std::vector<std::string> splitCommandLine(std::string_view line) {
+    std::vector<std::string> arguments;
+    std::size_t pos = 0;
+    const std::size_t n = line.size();
+    // The program path.
+    if (pos < n && line[pos] == '"') {
+        const std::size_t close = line.find('"', pos + 1);
+        pos = close == std::string_view::npos ? n : close + 1;
+    } else {
+        const std::size_t space = line.find(' ', pos);
+        pos = space == std::string_view::npos ? n : space;
+    }
+    while (true) {
+        while (pos < n && isBlank(static_cast<unsigned char>(line[pos]))) ++pos;
+        if (pos >= n) break;
+        if (line[pos] == '"') {
+            const std::size_t close = line.find('"', pos + 1);
+            const std::size_t end = close == std::string_view::npos ? n : close;
+            arguments.emplace_back(line.substr(pos + 1, end - pos - 1));
+            pos = close == std::string_view::npos ? n : close + 1;
+        } else {
+            // Bytes of multi-byte characters are all above the blank range, so they never split.
+            const std::size_t start = pos;
+            while (pos < n && !isBlank(static_cast<unsigned char>(line[pos])) && line[pos] != '"') ++pos;
+            arguments.emplace_back(line.substr(start, pos - start));
+        }
+    }
+    return arguments;
+}
+
+bool isHiddenStart(const std::vector<std::string>& arguments) {
+    return !arguments.empty() && arguments.front() == hiddenStartArgument;
+}
+
+int runProgram(Program& program) {
+    // The notification-area record starts zeroed (Program's initialiser); the taskbar message is
+    // known before the main window exists, so the hook recognises it from its first message.
+    registerTaskbarCreated(program);
+    program.ports.mainWindow.load();
+    onMainWindowCreated(program);
+    program.ports.loop.runMessageLoop();
+    return 0;
+}
+
+void onMainWindowCreated(Program& program) {
+    Ports& ports = program.ports;
+    // 1.
+    const std::vector<std::string> arguments = ports.process.commandLineArguments();
+    // 2. Width first, then height, each from a fresh reading: the frame keeps its size and the
+    //    client area becomes exactly the panel.
+    {
+        const Size outer = ports.mainWindow.outerSize();
+        const Size client = ports.mainWindow.clientSize();
+        const Size panel = ports.chartPanel.size();
+        ports.mainWindow.setOuterSize({outer.width - client.width + panel.width, outer.height});
+    }
+    {
+        const Size outer = ports.mainWindow.outerSize();
+        const Size client = ports.mainWindow.clientSize();
+        const Size panel = ports.chartPanel.size();
+        ports.mainWindow.setOuterSize({outer.width, outer.height - client.height + panel.height});
+    }
+    // 3.
+    buildHotSpots(program.spots);
+    // 4.
+    syncSettings(program, false);
+    // 5.
+    if (!ports.cardWindow.exists()) ports.cardWindow.load();
+    // 6.
+    installNotifyIcon(program, notifyIconTip, onNotifyIconMouse);
+    // 7.
+    if (!isHiddenStart(arguments)) ports.mainWindow.setVisible(true);
+}
+
+bool onMainWindowCloseRequested(Program& program) {
+    syncSettings(program, true);
+    return true;
+}
+
+}  // namespace fonika

@@ -1,0 +1,42 @@
+// Start-up and the main window's life: the start-up sequence, the creation handler with its fixed
+// order of steps, the hidden start requested by the argument "隐藏", and the close handler.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/program.h"
+
+namespace fonika {
+
+// The argument with which the start-with-system entry launches the program: start hidden.
+inline constexpr std::string_view hiddenStartArgument = "隐藏";
+
+// Splits a Windows command line into its arguments after the program path. The path is skipped (a
+// path that begins with a double quote ends at the next double quote, otherwise at the first
+// space); then, repeatedly, characters below "!" are skipped, a double-quoted run becomes one
+// argument without its quotes, and any other run ends before a space, control character or double
+// quote. Multi-byte characters stay whole.
+std::vector<std::string> splitCommandLine(std::string_view commandLine);
+
+// True when the first argument is exactly "隐藏" (byte for byte, no trimming).
+bool isHiddenStart(const std::vector<std::string>& arguments);
+
+// The whole program: creates the notification-area state, loads the main window (which runs its
+// creation handler) and runs the message loop. Returns the exit code, 0.
+int runProgram(Program& program);
+
+// The main window's creation handler:
+//   1. fetch the command-line arguments;       5. load the card window hidden;
+//   2. fit the window to the 530 x 459 chart;  6. install the notification icon and the hook;
+//   3. build the hot spots;                     7. show the window unless started hidden.
+//   4. load the settings;
+void onMainWindowCreated(Program& program);
+
+// The main window's close request (close box, Alt+F4, Esc while Esc closes, log-off): saves the
+// settings and lets the close proceed (true). The platform then destroys the window and the
+// windows it owns, and the program ends when no window is left.
+bool onMainWindowCloseRequested(Program& program);
+
+}  // namespace fonika

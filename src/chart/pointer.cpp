@@ -1,0 +1,117 @@
+#include "chart/pointer.h"
+
+#include "chart/card.h"
+#include "chart/catalogue.h"
+#include "chart/read_aloud.h"
+#include "settings/commands.h"
+
+namespace fonika {
+
+namespace {
+
+constexpr std::int32_t truncate(double value) { return static_cast<std::int32_t>(value); }
+
+bool ctrlAlone(std::int32_t keyState) { return keyState == keyCtrl; }
+
+}  // namespace
+
+void drawSpotFrame(Program& program, const HotSpot& spot) {
+    ChartPanelPort& panel = program.ports.chartPanel;
+    panel.clear();
+    panel.drawRectangle(spot.left, spot.top, spot.left + spot.width, spot.top + spot.height);
+}
+
+void highlightSpot(Program& program, const HotSpot& spot, PointerMode mode) {
+    ChartPanelPort& panel = program.ports.chartPanel;
+    HotSpot copy = spot;
+    if (mode != PointerMode::press) {
+        panel.setPenColour(frameColour);
+        drawSpotFrame(program, copy);
+        return;
+    }
+    // The press animation blocks the thread (sleeps without processing messages).
+    panel.setPenColour(pressFrameColour);
+    drawSpotFrame(program, copy);
+    const std::int32_t dw = spot.width / 5;
+    const std::int32_t dh = spot.height / 5;
+    for (std::int32_t k = 1; k <= 5; ++k) {
+        program.ports.loop.sleepMs(10);
+        copy.left = truncate(spot.left + (dw / 2.0) * k);
+        copy.top = truncate(spot.top + (dh / 2.0) * k);
+        copy.width = truncate(static_cast<double>(spot.width) - static_cast<double>(dw) * k);
+        copy.height = truncate(static_cast<double>(spot.height) - static_cast<double>(dh) * k);
+        drawSpotFrame(program, copy);
+    }
+    copy.left = truncate(spot.left + spot.width / 2.0 - 1);
+    copy.top = truncate(spot.top + spot.height / 2.0 - 1);
+    copy.width = 2;
+    copy.height = 2;
+    program.ports.loop.sleepMs(10);
+    drawSpotFrame(program, copy);
+}
+
+void handlePointer(Program& program, std::int32_t x, std::int32_t y, bool soundOn, bool cardOn,
+                   PointerMode mode, std::int32_t keyState, bool ctrlMutesSound, bool ctrlMutesCard) {
+    const SpotHit hit = findHotSpot(program.spots, x, y);
+    const bool notHover = mode != PointerMode::hover;  // presses and releases always act
+
+    if (hit.kind == SpotKind::symbol) {
+        const std::int32_t i = hit.index;
+        const std::int32_t prev = program.lastSpotIndex;
+        program.lastSpotIndex = i;
+        const HotSpot spot = program.spots.symbolSpots[static_cast<std::size_t>(i - 1)];
+        if (notHover || prev != i) highlightSpot(program, spot, mode);
+        if (soundOn && (prev != i || notHover) && !(ctrlMutesSound && ctrlAlone(keyState))) {
+            program.readAloudStop = true;
+            program.ports.loop.processPendingMessages();
+            program.ports.sound.stopAllClips();
+            playPhoneme(program.ports.sound, i);
+        }
+        if (prev == i && mode == PointerMode::press) program.keepCardOnce = true;
+        if (cardOn && (prev != i || notHover) && !(ctrlMutesCard && ctrlAlone(keyState))) {
+            showCard(program, i);
+        }
+    } else if (hit.kind == SpotKind::category) {
+        const std::int32_t k = hit.index;
+        const std::int32_t prev = program.lastSpotIndex;
+        program.lastSpotIndex = k;
+        const HotSpot spot = program.spots.categorySpots[static_cast<std::size_t>(k - 1)];
+        if (notHover || prev != k) highlightSpot(program, spot, mode);
+        if (mode == PointerMode::press) {
+            program.readAloudStop = true;
+            program.ports.loop.processPendingMessages();
+            program.ports.sound.stopAllClips();
+            readCategory(program, categoryLists(k));
+        }
+    }
+
+    // The pointer shape follows only now, after a read-aloud started above has returned.
+    const PointerShape wanted = hit.kind != SpotKind::none ? PointerShape::hand : PointerShape::arrow;
+    if (program.ports.chartPanel.cursor() != wanted) program.ports.chartPanel.setCursor(wanted);
+
+    if (hit.kind == SpotKind::none) {
+        program.lastSpotIndex = 0;
+        program.ports.chartPanel.clear();
+        program.ports.cardWindow.hide();
+    }
+}
+
+void onChartPointerMoved(Program& program, std::int32_t x, std::int32_t y, std::int32_t keyState) {
+    const MenuTree& m = program.menu;
+    handlePointer(program, x, y, m.menuHoverSound.checked, m.menuHoverPopup.checked, PointerMode::hover,
+                  keyState, m.menuHoverSoundCtrlIgnore.checked, m.menuHoverPopupCtrlIgnore.checked);
+}
+
+void onChartLeftPressed(Program& program, std::int32_t x, std::int32_t y, std::int32_t keyState) {
+    const MenuTree& m = program.menu;
+    handlePointer(program, x, y, m.menuClickSound.checked, m.menuClickPopup.checked, PointerMode::press,
+                  keyState, m.menuClickSoundCtrlIgnore.checked, m.menuClickPopupCtrlIgnore.checked);
+}
+
+void onChartLeftReleased(Program& program, std::int32_t x, std::int32_t y, std::int32_t /*keyState*/) {
+    handlePointer(program, x, y, false, false, PointerMode::release, 0, false, false);
+}
+
+void onChartRightPressed(Program& program) { popUpContextMenu(program); }
+
+}  // namespace fonika

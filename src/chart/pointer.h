@@ -1,0 +1,36 @@
+// Everything the user does with the pointer on the chart panel ends up in handlePointer: it finds
+// the hot spot under the pointer, draws the highlight frame, plays the symbol and shows its card as
+// the settings allow, starts a category read-aloud, sets the pointer shape, and clears everything
+// when the pointer is over no hot spot.
+#pragma once
+
+#include <cstdint>
+
+#include "app/program.h"
+
+namespace fonika {
+
+enum class PointerMode : std::int32_t { hover = 0, press = 1, release = 2 };
+
+inline constexpr Colour pressFrameColour{255, 255, 0};  // the shrinking press animation
+inline constexpr Colour frameColour{255, 0, 0};         // hover and release frames
+
+void handlePointer(Program& program, std::int32_t x, std::int32_t y, bool soundOn, bool cardOn,
+                   PointerMode mode, std::int32_t keyState, bool ctrlMutesSound, bool ctrlMutesCard);
+
+// The highlight of one spot: the yellow press animation for PointerMode::press (five 10 ms steps
+// shrinking toward the centre, then a 2 x 2 square), the plain red frame otherwise.
+void highlightSpot(Program& program, const HotSpot& spot, PointerMode mode);
+
+// Clears the panel and outlines the spot with the current pen.
+void drawSpotFrame(Program& program, const HotSpot& spot);
+
+// The events of the chart panel; each reads the settings (the menu's check marks) at the moment of
+// the event. Coordinates are panel pixels, the key state the keyCtrl/keyShift/keyAlt bits.
+void onChartPointerMoved(Program& program, std::int32_t x, std::int32_t y, std::int32_t keyState);
+void onChartLeftPressed(Program& program, std::int32_t x, std::int32_t y, std::int32_t keyState);
+void onChartLeftReleased(Program& program, std::int32_t x, std::int32_t y, std::int32_t keyState);
+// Opens the context menu at the pointer; plays nothing, highlights nothing.
+void onChartRightPressed(Program& program);
+
+}  // namespace fonika

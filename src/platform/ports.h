@@ -1,0 +1,293 @@
+// The few types that every part of the program shares, and the ports through which the portable
+// logic reaches the platform. The logic includes only this header and the standard library; each
+// platform (Win32, Qt, the in-memory test adapter) supplies an adapter for every port.
+//
+// Conventions for all ports:
+// - Every call comes from the one window thread, except where a port says otherwise.
+// - Texts are UTF-8. An adapter converts at the system boundary (wide API on Windows, QString in
+//   Qt; the settings file keeps its GBK bytes).
+// - Failures are silent: a port reports what the logic needs to know and swallows the rest.
+// - A port call on a window that no longer exists does nothing (a read-aloud may still finish its
+//   last step after the main window was closed).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fonika {
+
+// A read-only view of constant bytes: an embedded clip or picture. The viewer neither owns nor frees
+// them.
+using Bytes = std::span<const unsigned char>;
+
+// The key-state bits that come with every pointer event. "Ctrl alone" is exactly keyCtrl.
+inline constexpr std::int32_t keyCtrl = 1;
+inline constexpr std::int32_t keyShift = 2;
+inline constexpr std::int32_t keyAlt = 4;
+
+struct Colour {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+    friend bool operator==(const Colour&, const Colour&) = default;
+};
+
+enum class PointerShape { arrow, hand };
+
+struct Size {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    friend bool operator==(const Size&, const Size&) = default;
+};
+
+// ---------------------------------------------------------------------------------------------------
+// 画板, the chart panel: the chart picture over the whole client area of the main window, with a
+// persistent off-screen copy so that drawn frames survive being covered. Its pen is solid and 5
+// pixels wide, centred on the outline; its brush is hollow.
+class ChartPanelPort {
+public:
+    virtual ~ChartPanelPort() = default;
+    // Repaints the chart picture over the whole panel, erasing every frame drawn before.
+    virtual void clear() = 0;
+    // Outlines the rectangle with the current pen; the corners may come in any order.
+    virtual void drawRectangle(std::int32_t left, std::int32_t top, std::int32_t right,
+                               std::int32_t bottom) = 0;
+    virtual void setPenColour(Colour colour) = 0;
+    virtual PointerShape cursor() const = 0;
+    virtual void setCursor(PointerShape shape) = 0;
+    virtual Size size() const = 0;  // 530 x 459
+};
+
+// MainWindow: the fixed-size chart window.
+class MainWindowPort {
+public:
+    virtual ~MainWindowPort() = default;
+    // Creates the window hidden, centred on the primary screen with its nominal outer size, with
+    // the chart panel in it. Called once at start-up.
+    virtual void load() = 0;
+    virtual bool exists() const = 0;  // false once the window has been destroyed
+    virtual bool isVisible() const = 0;
+    virtual void setVisible(bool visible) = 0;
+    // Into or out of the topmost band, without moving, resizing or activating the window.
+    virtual void setAlwaysOnTop(bool onTop) = 0;
+    // While on, an Esc key press in the window is turned into a close request at once.
+    virtual void setEscCloses(bool escCloses) = 0;
+    virtual Size outerSize() const = 0;
+    virtual Size clientSize() const = 0;
+    virtual void setOuterSize(Size size) = 0;  // keeps the top-left corner
+};
+
+// CardWindow: the owned, borderless pop-up that shows one information card.
+class CardWindowPort {
+public:
+    virtual ~CardWindowPort() = default;
+    // Creates the card hidden, owned by the main window (no taskbar button, destroyed with it).
+    virtual void load() = 0;
+    virtual bool exists() const = 0;
+    // A 300 x 304 GIF, drawn at the client area's top-left corner at its natural size.
+    virtual void setPicture(Bytes gif) = 0;
+    virtual Size outerSize() const = 0;  // 309 x 314
+    virtual void move(std::int32_t left, std::int32_t top) = 0;
+    // Makes the card visible and activates it, so that it takes the keyboard focus.
+    virtual void show() = 0;
+    virtual void hide() = 0;
+    virtual bool isVisible() const = 0;
+    // Moves the card with the pointer, as if its title bar had been grabbed, until the left button
+    // is released; returns then.
+    virtual void dragWithPointer() = 0;
+};
+
+// Sound: clips are complete RIFF/WAVE files; the core's mixer implements this port, and the
+// platform only supplies an output stream that pulls mixed samples from it.
+class SoundPort {
+public:
+    virtual ~SoundPort() = default;
+    // Starts the clip and returns at once; clips already sounding go on, so clips overlap. False,
+    // with no sound, when the bytes are no playable clip. The bytes must outlive the playback.
+    virtual bool playClip(Bytes clip) = 0;
+    // Every clip still sounding stops; returns without waiting.
+    virtual void stopAllClips() = 0;
+};
+
+// The window thread's message loop and waits.
+class MessageLoopPort {
+public:
+    virtual ~MessageLoopPort() = default;
+    // Dispatches the messages already queued for the window thread, one after another, and returns
+    // when none is left. A pending quit request is left queued and ends the processing.
+    virtual void processPendingMessages() = 0;
+    // Blocks the thread; a negative value counts as 0. Messages are not processed meanwhile.
+    virtual void sleepMs(std::int32_t milliseconds) = 0;
+    // Serves the user until the program's last window is gone; returns the exit code.
+    virtual int runMessageLoop() = 0;
+};
+
+// The pointer and the primary screen, in screen pixels, read when called.
+class ScreenPort {
+public:
+    virtual ~ScreenPort() = default;
+    virtual std::int32_t cursorScreenX() const = 0;
+    virtual std::int32_t cursorScreenY() const = 0;
+    virtual std::int32_t screenWidth() const = 0;
+    virtual std::int32_t screenHeight() const = 0;
+};
+
+// Facts about the running process.
+class ProcessPort {
+public:
+    virtual ~ProcessPort() = default;
+    // The arguments after the program path, split by splitCommandLine() on Windows or taken from
+    // argv elsewhere.
+    virtual std::vector<std::string> commandLineArguments() const = 0;
+    // The full path of the executable's directory without a trailing separator, and the
+    // executable's file name; both fixed at process start.
+    virtual std::string executableDirectory() const = 0;
+    virtual std::string executableFileName() const = 0;
+    virtual char pathSeparator() const = 0;  // '\\' on Windows, '/' elsewhere
+    // Ends the process at once with the exit code; the platform's clean-up removes the windows.
+    // Does not return.
+    virtual void exitProcess(int exitCode) = 0;
+};
+
+// The context menu: a modal pop-up menu built afresh from the entries every time.
+struct MenuEntry {
+    std::int32_t id = 0;  // reported back when the entry is chosen
+    std::string caption;
+    bool separator = false;
+    bool checked = false;
+    bool disabled = false;
+};
+
+class MenuPort {
+public:
+    virtual ~MenuPort() = default;
+    // Shows the entries with the menu's top-left corner at (left, top) in screen pixels (the
+    // platform moves it as usual when it would leave the screen), owned by the main window; both
+    // mouse buttons choose. Returns once the menu has closed: the chosen entry's id, or nothing
+    // when it was dismissed.
+    virtual std::optional<std::int32_t> popUpMenu(const std::vector<MenuEntry>& entries,
+                                                  std::int32_t left, std::int32_t top) = 0;
+};
+
+// A message box.
+enum class MessageIcon { exclamation };
+struct MessageBoxStyle {
+    MessageIcon icon = MessageIcon::exclamation;
+    bool okButtonOnly = true;
+    bool systemModal = true;  // stays above all windows until dismissed
+    bool hasOwner = false;    // no owner: the program's windows keep answering the pointer
+};
+
+class MessageBoxPort {
+public:
+    virtual ~MessageBoxPort() = default;
+    // Shows the box and returns when it has been dismissed; messages keep being dispatched meanwhile.
+    virtual void showMessage(std::string_view text, std::string_view caption,
+                             const MessageBoxStyle& style) = 0;
+};
+
+// AboutWindow: the owned, borderless about box. Its layout is data (ui/about_design.h); its
+// hyperlinks open their targets through the system by themselves.
+struct AboutWindowDesign;
+
+class AboutWindowPort {
+public:
+    virtual ~AboutWindowPort() = default;
+    virtual bool exists() const = 0;
+    // Creates the window owned by the main window, centred on the screen, then shows and
+    // activates it; it does not block.
+    virtual void open(const AboutWindowDesign& design) = 0;
+    virtual bool isMinimised() const = 0;
+    virtual void restore() = 0;
+    virtual void activate() = 0;
+    // Destroys the window once the event being handled has returned.
+    virtual void closeLater() = 0;
+    // Moves the window with the pointer, as if its title bar had been grabbed, until the left
+    // button is released.
+    virtual void dragWithPointer() = 0;
+};
+
+// The settings file: a private-profile (INI) file. Keys, values and the section name are UTF-8
+// here; on disk they are GBK (code page 936) with CRLF line ends.
+struct SettingText {
+    std::string_view key;
+    std::string_view value;
+};
+
+class SettingsFilePort {
+public:
+    virtual ~SettingsFilePort() = default;
+    // The key's value (at most 10239 bytes of it), or the default text when the file, the section
+    // or the key does not exist.
+    virtual std::string readText(const std::string& path, std::string_view section,
+                                 std::string_view key, std::string_view defaultText) = 0;
+    // Writes the keys in order, as so many single writes would: creates the file and the section
+    // when missing, replaces a key's value in place or appends the key at the end of the section.
+    // Failure is silent.
+    virtual void writeTexts(const std::string& path, std::string_view section,
+                            std::span<const SettingText> texts) = 0;
+};
+
+// Whole files, for the program's own settings-file code on platforms without a private-profile
+// service.
+class FileStorePort {
+public:
+    virtual ~FileStorePort() = default;
+    // The file's bytes, or nothing when it does not exist or cannot be read.
+    virtual std::optional<std::string> readFile(const std::string& path) = 0;
+    // Replaces the file atomically: the bytes go to a temporary file beside it, which is flushed
+    // and renamed over the old one, so that a crash or a full disk leaves the old file or the new
+    // one, never a truncated one. False when it failed (the old file is then unchanged).
+    virtual bool replaceFile(const std::string& path, std::string_view bytes) = 0;
+};
+
+// The entry that starts the program, hidden, when the user logs on.
+struct StartEntry {
+    std::string runKey;          // "Software\Microsoft\Windows\CurrentVersion\Run" (under the current user)
+    std::string name;            // "Tavimo(Qira)"
+    std::string executablePath;  // full path of the running executable
+    std::string argument;        // "隐藏"
+    std::string commandText;     // quote, executablePath, quote, space, argument
+};
+
+class StartEntryPort {
+public:
+    virtual ~StartEntryPort() = default;
+    // Writes (or rewrites) the entry; failure is silent.
+    virtual void writeStartEntry(const StartEntry& entry) = 0;
+    // Removes the entry if there is one; failure is silent.
+    virtual void removeStartEntry(const StartEntry& entry) = 0;
+};
+
+// The notification-area icon and the hook on the main window's messages that serves it. The record
+// is the program's; the adapter copies it into the platform's structure at every call.
+struct NotifyIconRecord {
+    std::uint32_t cbSize = 0;
+    bool hasWindow = false;  // hWnd: the main window's native handle
+    bool hasIcon = false;    // hIcon: the main window's own small icon
+    std::uint32_t uID = 0;
+    std::uint32_t uFlags = 0;
+    std::uint32_t uCallbackMessage = 0;
+    std::string szTip;  // at most 127 bytes in the system's code page
+    friend bool operator==(const NotifyIconRecord&, const NotifyIconRecord&) = default;
+};
+
+class NotifyIconPort {
+public:
+    virtual ~NotifyIconPort() = default;
+    // The message number of the shell's "TaskbarCreated" broadcast.
+    virtual std::uint32_t registerTaskbarCreated() = 0;
+    // From now on the main window's messages go to notifyHookProc() first (the icon's callback
+    // message, the taskbar broadcast and the window's destruction).
+    virtual void installMessageHook() = 0;
+    // Gives the main window its own procedure back.
+    virtual void removeMessageHook() = 0;
+    virtual void addNotifyIcon(const NotifyIconRecord& record) = 0;
+    virtual void deleteNotifyIcon(const NotifyIconRecord& record) = 0;
+};
+
+}  // namespace fonika

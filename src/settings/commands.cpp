@@ -1,0 +1,61 @@
+#include "settings/commands.h"
+
+#include <optional>
+
+#include "settings/help_about.h"
+#include "settings/settings_file.h"
+#include "settings/start_with_system.h"
+#include "shell/notify_icon.h"
+
+namespace fonika {
+
+namespace {
+
+// The menu's top-left corner relative to the pointer.
+constexpr std::int32_t menuOffset = 3;
+
+}  // namespace
+
+void popUpContextMenu(Program& program) {
+    const std::vector<MenuEntry> entries = buildMenuEntries(program.menu);
+    const std::int32_t left = program.ports.screen.cursorScreenX() + menuOffset;
+    const std::int32_t top = program.ports.screen.cursorScreenY() + menuOffset;
+    const std::optional<std::int32_t> chosen = program.ports.menu.popUpMenu(entries, left, top);
+    if (!chosen) return;
+    if (MenuItem* item = menuItemById(program.menu, *chosen)) runMenuCommand(program, *item);
+}
+
+void runMenuCommand(Program& program, MenuItem& item) {
+    MenuTree& menu = program.menu;
+    if (item.kind == MenuItemKind::check) {
+        item.checked = !item.checked;
+        if (&item == &menu.menuKeepOnTop) program.ports.mainWindow.setAlwaysOnTop(item.checked);
+        if (&item == &menu.menuEscExits) program.ports.mainWindow.setEscCloses(item.checked);
+        if (&item == &menu.menuStartWithSystem) applyStartWithSystem(program);
+        return;
+    }
+    if (&item == &menu.menuHelp) {
+        showHelp(program);
+    } else if (&item == &menu.menuAbout) {
+        showAbout(program);
+    } else if (&item == &menu.menuExit) {
+        exitProgram(program);
+    }
+    // menuCancel, the separators and menuRoot have no command.
+}
+
+void exitProgram(Program& program) {
+    syncSettings(program, true);
+    program.ports.process.exitProcess(0);
+}
+
+void onNotifyIconMouse(Program& program, std::int32_t mouseMessage) {
+    if (mouseMessage == static_cast<std::int32_t>(wmLButtonDown)) {
+        MainWindowPort& window = program.ports.mainWindow;
+        window.setVisible(!window.isVisible());
+    } else if (mouseMessage == static_cast<std::int32_t>(wmRButtonUp)) {
+        popUpContextMenu(program);
+    }
+}
+
+}  // namespace fonika

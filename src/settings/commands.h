@@ -1,0 +1,28 @@
+// The commands of the context menu, and the two ways outside the menu that open it or act on the
+// main window: the right press on the chart and the notification icon's mouse callback.
+#pragma once
+
+#include <cstdint>
+
+#include "app/program.h"
+
+namespace fonika {
+
+// Shows the context menu with its top-left corner 3 pixels right of and below the pointer; the
+// chosen item's command runs after the menu has closed. Dismissing it, or choosing "取消菜单",
+// runs nothing.
+void popUpContextMenu(Program& program);
+
+// Runs the command of one menu item: the eleven setting items toggle their own check mark ("保持前端",
+// "Esc键退出" and "随系统启动" also apply the new state at once); "帮助", "关于" and "退出" run their
+// commands; everything else does nothing. No command but "退出" writes the settings file.
+void runMenuCommand(Program& program, MenuItem& item);
+
+// Saves the settings and ends the process at once with exit code 0.
+void exitProgram(Program& program);  // does not return
+
+// The notification icon's callback: a left press shows a hidden main window and hides a shown one;
+// a right release opens the context menu; every other mouse message does nothing.
+void onNotifyIconMouse(Program& program, std::int32_t mouseMessage);
+
+}  // namespace fonika

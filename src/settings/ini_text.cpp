@@ -1,0 +1,169 @@
+#include "settings/ini_text.h"
+
+#include <deque>
+#include <vector>
+
+namespace fonika {
+
+namespace {
+
+struct Line {
+    std::string_view text;        // without its line end
+    std::string_view terminator;  // "\r\n", "\n" or "" for a last line without one
+};
+
+std::vector<Line> splitLines(std::string_view file) {
+    std::vector<Line> lines;
+    std::size_t start = 0;
+    while (start < file.size()) {
+        const std::size_t newline = file.find('\n', start);
+        if (newline == std::string_view::npos) {
+            lines.push_back({file.substr(start), {}});
+            break;
+        }
+        std::size_t end = newline;
+        if (end > start && file[end - 1] == '\r') --end;
+        lines.push_back({file.substr(start, end - start), file.substr(end, newline + 1 - end)});
+        start = newline + 1;
+    }
+    return lines;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// ASCII letters match in either case; a byte of 0x81 or more starts a double-byte character whose
+// two bytes must match exactly (a trail byte may look like an ASCII letter).
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(a[i]);
+        if (byte >= 0x81 && i + 1 < a.size()) {
+            if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
+            ++i;
+            continue;
+        }
+        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
+    }
+    return true;
+}
+
+// A section line: "[name]" after optional blanks; the name is what stands between the brackets
+// (to the end of the line when the closing bracket is missing), trimmed.
+std::optional<std::string_view> sectionName(std::string_view line) {
+    line = trim(line);
+    if (line.empty() || line.front() != '[') return std::nullopt;
+    line.remove_prefix(1);
+    const std::size_t close = line.find(']');
+    return trim(close == std::string_view::npos ? line : line.substr(0, close));
+}
+
+struct KeyLine {
+    std::string_view key;
+    std::string_view value;
+};
+
+std::optional<KeyLine> keyLine(std::string_view line) {
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) return std::nullopt;
+    return KeyLine{trim(line.substr(0, equals)), trim(line.substr(equals + 1))};
+}
+
+// The range of lines of the first section with that name: [header, end).
+struct SectionRange {
+    std::size_t header;
+    std::size_t end;
+};
+
+std::optional<SectionRange> findSection(const std::vector<Line>& lines, std::string_view section) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto name = sectionName(lines[i].text);
+        if (!name || !sameName(*name, section)) continue;
+        std::size_t end = i + 1;
+        while (end < lines.size() && !sectionName(lines[end].text)) ++end;
+        return SectionRange{i, end};
+    }
+    return std::nullopt;
+}
+
+std::optional<std::size_t> findKey(const std::vector<Line>& lines, const SectionRange& range,
+                                   std::string_view key) {
+    for (std::size_t i = range.header + 1; i < range.end; ++i) {
+        const auto kv = keyLine(lines[i].text);
+        if (kv && sameName(kv->key, key)) return i;
+    }
+    return std::nullopt;
+}
+
+std::string_view unquote(std::string_view value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+        return value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
+}  // namespace
+
+std::optional<std::string> iniReadValue(std::string_view file, std::string_view section,
+                                        std::string_view key) {
+    const std::vector<Line> lines = splitLines(file);
+    const auto range = findSection(lines, section);
+    if (!range) return std::nullopt;
+    const auto at = findKey(lines, *range, key);
+    if (!at) return std::nullopt;
+    const std::string_view value = unquote(keyLine(lines[*at].text)->value);
+    return std::string(value.substr(0, iniValueLimit));
+}
+
+std::string iniWriteValues(std::string_view file, std::string_view section,
+                           std::span<const IniKeyValue> values) {
+    // Lines point into `file` or into `owned`, whose elements never move once added.
+    std::vector<Line> lines = splitLines(file);
+    std::deque<std::string> owned;
+    constexpr std::string_view crlf = "\r\n";
+
+    auto ensureTerminated = [&](std::size_t index) {
+        if (index < lines.size() && lines[index].terminator.empty()) lines[index].terminator = crlf;
+    };
+
+    for (const IniKeyValue& kv : values) {
+        owned.push_back(kv.first + "=" + kv.second);
+        const std::string_view newLine = owned.back();
+        std::optional<SectionRange> range = findSection(lines, section);
+        if (!range) {
+            if (!lines.empty()) ensureTerminated(lines.size() - 1);
+            owned.push_back("[" + std::string(section) + "]");
+            lines.push_back({owned.back(), crlf});
+            lines.push_back({newLine, crlf});
+            continue;
+        }
+        if (const auto at = findKey(lines, *range, kv.first)) {
+            lines[*at].text = newLine;
+            lines[*at].terminator = crlf;
+            continue;
+        }
+        std::size_t insertAfter = range->header;
+        for (std::size_t i = range->header + 1; i < range->end; ++i) {
+            if (!trim(lines[i].text).empty()) insertAfter = i;
+        }
+        ensureTerminated(insertAfter);
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAfter + 1), Line{newLine, crlf});
+    }
+
+    std::string out;
+    out.reserve(file.size() + 64 * values.size());
+    for (const Line& line : lines) {
+        out.append(line.text);
+        out.append(line.terminator);
+    }
+    return out;
+}
+
+}  // namespace fonika

@@ -1,0 +1,39 @@
+#include "settings/settings_file.h"
+
+#include <array>
+
+#include "settings/start_with_system.h"
+
+namespace fonika {
+
+std::string settingsFilePath(Program& program) {
+    const ProcessPort& process = program.ports.process;
+    return process.executableDirectory() + process.pathSeparator() + std::string(settingsFileName);
+}
+
+void syncSettings(Program& program, bool save) {
+    const std::string path = settingsFilePath(program);
+    MenuTree& menu = program.menu;
+    const auto items = menu.settingItems();
+
+    if (save) {
+        std::array<SettingText, items.size()> texts;
+        for (std::size_t n = 0; n < items.size(); ++n) {
+            texts[n] = {items[n]->settingKey, items[n]->checked ? checkedText : uncheckedText};
+        }
+        program.ports.settingsFile.writeTexts(path, settingsSection, texts);
+        return;
+    }
+
+    for (MenuItem* item : items) {
+        const std::string_view defaultText = item->checked ? checkedText : uncheckedText;
+        const std::string text =
+            program.ports.settingsFile.readText(path, settingsSection, item->settingKey, defaultText);
+        item->checked = text == checkedText;
+        if (item == &menu.menuKeepOnTop) program.ports.mainWindow.setAlwaysOnTop(item->checked);
+        if (item == &menu.menuEscExits) program.ports.mainWindow.setEscCloses(item->checked);
+    }
+    applyStartWithSystem(program);
+}
+
+}  // namespace fonika

@@ -1,0 +1,21 @@
+// Start with the system: while "随系统启动" is checked, an entry named "Tavimo(Qira)" starts the
+// program, hidden, when the user logs on. It is written (unconditionally) or removed to match the
+// check mark at every start-up and at every toggle of the item.
+#pragma once
+
+#include <string_view>
+
+#include "app/program.h"
+
+namespace fonika {
+
+inline constexpr std::string_view startEntryRunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+inline constexpr std::string_view startEntryName = "Tavimo(Qira)";
+
+// The entry for the running executable: the command text is a double quote, the executable's full
+// path, a double quote, one space and "隐藏".
+StartEntry startEntryFor(Program& program);
+
+void applyStartWithSystem(Program& program);
+
+}  // namespace fonika

@@ -1,0 +1,61 @@
+// The program's sound: every clip becomes a voice of this mixer, and the platform's audio thread
+// pulls the mixed output in one fixed format. Because the mixing is ours, overlapping clips,
+// stopping and the two clip formats behave the same on every platform.
+//
+// Threads: playClip() and stopAllClips() come from the window thread; pull() and isPlaying() may
+// come from an audio thread at the same time. They share one short lock: the window thread holds
+// it for a few assignments, the audio thread for the mixing of one buffer. pull() allocates
+// nothing.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+
+#include "platform/ports.h"
+
+namespace fonika {
+
+class Mixer final : public SoundPort {
+public:
+    static constexpr std::uint32_t outputRate = 48000;  // mono, 16-bit signed samples
+    static constexpr std::size_t maxVoices = 16;
+
+    // onClipStarted runs on the window thread after a clip has been added, so that an adapter can
+    // wake an output device that went idle while nothing played.
+    explicit Mixer(std::function<void()> onClipStarted = {});
+
+    bool playClip(Bytes clip) override;
+    void stopAllClips() override;
+
+    // Fills `frames` samples at outputRate with the sum of all voices (saturated), zeros where
+    // nothing sounds. Returns how many of them, from the start, still carried a voice: 0 means the
+    // mixer is silent and the device may go idle.
+    std::size_t pull(std::int16_t* out, std::size_t frames);
+
+    // True while at least one voice has samples left.
+    bool isPlaying() const { return playing_.load(std::memory_order_acquire); }
+
+private:
+    struct Voice {
+        const unsigned char* data = nullptr;
+        std::uint64_t frames = 0;         // source sample frames
+        std::uint16_t channels = 0;
+        std::uint16_t bytesPerSample = 0;
+        std::uint64_t position = 0;       // 32.32 fixed point, in source frames
+        std::uint64_t step = 0;           // source frames per output frame, 32.32 fixed point
+        bool active = false;
+    };
+
+    static std::int32_t sampleAt(const Voice& voice, std::uint64_t frame);
+
+    std::function<void()> onClipStarted_;
+    mutable std::mutex lock_;
+    std::array<Voice, maxVoices> voices_{};
+    std::atomic<bool> playing_{false};
+};
+
+}  // namespace fonika

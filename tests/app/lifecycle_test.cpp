@@ -1,0 +1,144 @@
+// Start-up and the main window's life: the command line, the fixed order of the creation steps,
+// the hidden start and the close.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/lifecycle.h"
+#include "settings/commands.h"
+#include "shell/notify_icon.h"
+#include "support/fake_platform.h"
+
+namespace fonika::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+using Args = std::vector<std::string>;
+
+TEST(SplitCommandLine, SkipsTheProgramPathAndSplitsArguments) {
+    struct Case {
+        const char* line;
+        Args args;
+    };
+    const std::vector<Case> cases = {
+        {"Fonika.exe", {}},
+        {"\"C:\\Program Files\\Fonika\\Fonika.exe\" 隐藏", {"隐藏"}},
+        {"C:\\Fonika\\Fonika.exe 隐藏", {"隐藏"}},
+        {"\"C:\\a b\\Fonika.exe\"隐藏", {"隐藏"}},          // right after the closing quote
+        {"Fonika.exe \"隐藏\"", {"隐藏"}},                    // quotes removed
+        {"Fonika.exe \"a b\" c", {"a b", "c"}},
+        {"Fonika.exe \t\x01 隐藏 \x02x", {"隐藏", "x"}},      // characters below "!" separate
+        {"Fonika.exe a\"b c\"d", {"a", "b c", "d"}},          // a quote ends a plain run
+        {"Fonika.exe \"unterminated 隐藏", {"unterminated 隐藏"}},
+        {"Fonika.exe \"\"", {""}},
+        {"\"C:\\no end", {}},
+        {"", {}},
+        {"Fonika.exe 隐藏x 隐藏", {"隐藏x", "隐藏"}},
+        {"Fonika.exe 音标学习", {"音标学习"}},                // multi-byte characters stay whole
+    };
+    for (const Case& c : cases) EXPECT_EQ(splitCommandLine(c.line), c.args) << c.line;
+}
+
+TEST(HiddenStart, OnlyAnExactFirstArgumentHides) {
+    EXPECT_TRUE(isHiddenStart({"隐藏"}));
+    EXPECT_TRUE(isHiddenStart({"隐藏", "anything"}));
+    EXPECT_TRUE(isHiddenStart(splitCommandLine("x.exe \"隐藏\" y")));
+    EXPECT_FALSE(isHiddenStart({}));
+    EXPECT_FALSE(isHiddenStart({"other", "隐藏"}));
+    EXPECT_FALSE(isHiddenStart({"隐藏 "}));
+    EXPECT_FALSE(isHiddenStart({" 隐藏"}));
+    EXPECT_FALSE(isHiddenStart({"隐"}));
+    EXPECT_FALSE(isHiddenStart({"隐藏藏"}));
+}
+
+class StartUpTest : public ::testing::Test {
+protected:
+    // The index of the first call equal to `call`, or -1.
+    std::ptrdiff_t at(const std::string& call) const {
+        const auto& c = fake.calls;
+        const auto it = std::find(c.begin(), c.end(), call);
+        return it == c.end() ? -1 : it - c.begin();
+    }
+
+    TestProgram t;
+    FakePlatform& fake = t.fake;
+    Program& program = t.program;
+};
+
+TEST_F(StartUpTest, TheCreationStepsRunInTheirFixedOrder) {
+    runProgram(program);
+    const std::vector<std::string> milestones = {
+        "taskbar.register", "main.load", "main.size 538,488", "main.size 538,493",
+        "settings.read 移过时发音", "main.onTop 1", "main.escCloses 1",
+        "start.write \"C:\\Program Files\\Fonika\\Fonika.exe\" 隐藏", "card.load", "hook.install",
+        "icon.add", "main.visible 1"};
+    std::ptrdiff_t previous = -1;
+    for (const std::string& m : milestones) {
+        const std::ptrdiff_t i = at(m);
+        ASSERT_NE(i, -1) << m;
+        EXPECT_GT(i, previous) << m << " is out of order";
+        previous = i;
+    }
+    // Keep-on-top follows its own key, Esc-closes its own, and the entry comes after the last key.
+    EXPECT_EQ(at("main.onTop 1"), at("settings.read 保持前端") + 1);
+    EXPECT_EQ(at("main.escCloses 1"), at("settings.read Esc键退出") + 1);
+    EXPECT_EQ(at("start.write \"C:\\Program Files\\Fonika\\Fonika.exe\" 隐藏"), at("settings.read 随系统启动") + 1);
+    // The client area is exactly the chart panel and the hot spots are in place.
+    EXPECT_EQ(fake.main.clientSize(), (Size{530, 459}));
+    EXPECT_EQ(program.spots.symbolSpots.size(), 48U);
+    EXPECT_EQ(program.spots.categorySpots.size(), 7U);
+}
+
+TEST_F(StartUpTest, ACardWindowThatAlreadyExistsIsNotLoadedAgain) {
+    fake.card.created = true;
+    runProgram(program);
+    EXPECT_EQ(fake.log.count("card.load"), 0U);
+}
+
+TEST_F(StartUpTest, HiddenStartLeavesOnlyTheIconAndAPressOnItShowsTheChart) {
+    fake.arguments = {"隐藏"};
+    runProgram(program);
+    EXPECT_FALSE(fake.main.visible);
+    EXPECT_EQ(fake.log.count("main.visible 1"), 0U);
+    ASSERT_TRUE(fake.icon);
+    EXPECT_TRUE(program.hookInstalled);
+    notifyHookProc(program, notifyIconMessage, 1, wmLButtonDown);
+    EXPECT_TRUE(fake.main.visible);
+}
+
+TEST_F(StartUpTest, ADifferentFirstArgumentShowsTheWindow) {
+    fake.arguments = {"隐藏x", "隐藏"};
+    runProgram(program);
+    EXPECT_TRUE(fake.main.visible);
+}
+
+TEST_F(StartUpTest, CloseSavesThenTheDestructionRemovesTheIcon) {
+    runProgram(program);
+    fake.card.visible = true;
+    fake.calls.clear();
+    requestMainWindowClose(fake, program);
+    EXPECT_THAT(fake.calls, ElementsAre("settings.write 11", "hook.remove", "icon.delete", "main.destroyed"));
+    EXPECT_FALSE(fake.card.created) << "the card goes with its owner";
+    EXPECT_FALSE(fake.icon);
+    EXPECT_FALSE(program.hookInstalled);
+}
+
+TEST_F(StartUpTest, CloseRequestsAreNeverRefused) {
+    runProgram(program);
+    EXPECT_TRUE(onMainWindowCloseRequested(program));
+    EXPECT_TRUE(onMainWindowCloseRequested(program));
+    EXPECT_EQ(fake.log.count("settings.write 11"), 2U) << "saved every time, changed or not";
+}
+
+TEST_F(StartUpTest, TheMessageLoopServesQueuedEventsAndTheProgramReturnsZero) {
+    fake.post([&] { requestMainWindowClose(fake, program); });
+    fake.post([&] { ADD_FAILURE() << "nothing runs after the quit request"; });
+    EXPECT_EQ(runProgram(program), 0);
+    EXPECT_FALSE(fake.main.created);
+}
+
+}  // namespace
+}  // namespace fonika::test

@@ -1,0 +1,111 @@
+// The media compiled into the program must be exactly the files under assets/, in the formats the
+// program and its windows expect. A clip in the wrong format, or a card of the wrong size, would
+// play wrongly or be cut off on screen.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "chart/catalogue.h"
+#include "chart/media.h"
+#include "shell/wave_clip.h"
+
+namespace fonika {
+namespace {
+
+std::string twoDigits(int i) { return (i < 10 ? "0" : "") + std::to_string(i); }
+
+std::vector<unsigned char> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool sameBytes(Bytes a, const std::vector<unsigned char>& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+}
+
+struct GifSize {
+    bool gif87a = false;
+    int width = 0, height = 0;
+};
+
+GifSize gifHeader(Bytes b) {
+    GifSize g;
+    if (b.size() < 13) return g;
+    g.gif87a = std::string(b.begin(), b.begin() + 6) == "GIF87a";
+    g.width = b[6] | (b[7] << 8);
+    g.height = b[8] | (b[9] << 8);
+    return g;
+}
+
+TEST(EmbeddedMedia, ClipsAreTheFilesInPhonemeOrder) {
+    const std::string dir = FONIKA_ASSETS_DIR;
+    EXPECT_TRUE(sameBytes(phonemeClip(1), readFile(dir + "/clips/01.wav")));
+    EXPECT_TRUE(sameBytes(phonemeClip(48), readFile(dir + "/clips/48.wav")));
+    EXPECT_TRUE(sameBytes(phonemeCard(29), readFile(dir + "/cards/29.gif")));
+    for (int i = 1; i <= phonemeCount; ++i) {
+        EXPECT_TRUE(sameBytes(phonemeClip(i), readFile(dir + "/clips/" + twoDigits(i) + ".wav"))) << i;
+        EXPECT_TRUE(sameBytes(phonemeCard(i), readFile(dir + "/cards/" + twoDigits(i) + ".gif"))) << i;
+    }
+    EXPECT_TRUE(sameBytes(embedded::chartPicture[0], readFile(dir + "/chart.gif")));
+}
+
+TEST(EmbeddedMedia, EveryClipHasItsExactFormatAndASuitableLength) {
+    // Format B (22050 Hz, 16-bit) for these five, format A (11025 Hz, 8-bit unsigned) for the rest.
+    const std::set<int> formatB = {2, 10, 11, 21, 22};
+    for (int i = 1; i <= phonemeCount; ++i) {
+        const Bytes clip = phonemeClip(i);
+        ASSERT_TRUE(isPlayableClip(clip)) << i;
+        const WaveChunks chunks = *findWaveChunks(clip);
+        const WaveFormat& f = chunks.format;
+        const bool b = formatB.count(i) != 0;
+        EXPECT_EQ(f.formatTag, 1) << i;
+        EXPECT_EQ(f.channels, 1) << i;
+        EXPECT_EQ(f.sampleRate, b ? 22050U : 11025U) << i;
+        EXPECT_EQ(f.bitsPerSample, b ? 16 : 8) << i;
+        EXPECT_EQ(f.byteRate, b ? 44100U : 11025U) << i;
+        EXPECT_EQ(f.blockAlign, b ? 2 : 1) << i;
+        // Chunk layout: RIFF header, a 16-byte fmt chunk, then data.
+        EXPECT_EQ(std::string(clip.begin() + 12, clip.begin() + 16), "fmt ") << i;
+        EXPECT_EQ(clip[16] | (clip[17] << 8) | (clip[18] << 16) | (clip[19] << 24), 16) << i;
+        EXPECT_EQ(std::string(clip.begin() + 36, clip.begin() + 40), "data") << i;
+        const std::size_t riffSize = clip[4] | (clip[5] << 8) | (clip[6] << 16) | (clip[7] << 24);
+        EXPECT_EQ(riffSize + 8, clip.size()) << i;
+        const double seconds = static_cast<double>(chunks.data.size()) / f.byteRate;
+        EXPECT_GE(seconds, 0.4) << i;
+        EXPECT_LE(seconds, 2.2) << i;
+    }
+}
+
+TEST(EmbeddedMedia, PicturesAreGif87aOfTheirWindowSizes) {
+    for (int i = 1; i <= phonemeCount; ++i) {
+        const GifSize g = gifHeader(phonemeCard(i));
+        EXPECT_TRUE(g.gif87a) << "card " << i;
+        EXPECT_EQ(g.width, 300) << "card " << i;
+        EXPECT_EQ(g.height, 304) << "card " << i;
+    }
+    struct Picture {
+        const char* name;
+        Bytes bytes;
+        int width, height;
+    };
+    for (const Picture& p : {Picture{"chart", embedded::chartPicture[0], 530, 459},
+                             Picture{"logo", embedded::logoPicture[0], 350, 195},
+                             Picture{"author", embedded::authorPicture[0], 150, 150}}) {
+        const GifSize g = gifHeader(p.bytes);
+        EXPECT_TRUE(g.gif87a) << p.name;
+        EXPECT_EQ(g.width, p.width) << p.name;
+        EXPECT_EQ(g.height, p.height) << p.name;
+    }
+    // The chart carries a full 256-colour global palette (flag byte: global table, size 2^8).
+    const Bytes chart = embedded::chartPicture[0];
+    ASSERT_GE(chart.size(), 13U);
+    EXPECT_EQ(chart[10] & 0x87, 0x87);
+}
+
+}  // namespace
+}  // namespace fonika

@@ -1,0 +1,221 @@
+// The context menu and its commands, the notification icon's callback, help and about.
+#include "settings/commands.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "chart/pointer.h"
+#include "settings/help_about.h"
+#include "settings/settings_file.h"
+#include "settings/start_with_system.h"
+#include "shell/notify_icon.h"
+#include "support/fake_platform.h"
+#include "ui/window_designs.h"
+
+namespace fonika::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class CommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fake.main.load();
+        fake.calls.clear();
+    }
+    void choose(const std::string& caption) {
+        fake.chooseMenuCaption(caption);
+        popUpContextMenu(program);
+    }
+
+    TestProgram t;
+    FakePlatform& fake = t.fake;
+    Program& program = t.program;
+};
+
+TEST_F(CommandsTest, TheMenuShowsTheChildrenInOrderWithMarksSeparatorsAndIndentedCtrlItems) {
+    program.menu.menuClickPopup.checked = false;
+    fake.pointerX = 640;
+    fake.pointerY = 480;
+    popUpContextMenu(program);
+    EXPECT_THAT(fake.calls, ElementsAre("menu 643,483"));
+    std::vector<std::string> shown;
+    for (const MenuEntry& e : fake.lastMenu) {
+        shown.push_back(e.separator ? "-" : (e.checked ? "[x]" : "[ ]") + e.caption);
+    }
+    EXPECT_THAT(shown, ElementsAre("[x]移过时发音", "[x] Ctrl键时忽略", "-", "[x]移过时弹出", "[x] Ctrl键时忽略",
+                                   "-", "[x]点击时发音", "[x] Ctrl键时忽略", "-", "[ ]点击时弹出",
+                                   "[x] Ctrl键时忽略", "-", "[x]保持前端", "[x]Esc键退出", "[x]随系统启动", "-",
+                                   "[ ]帮助", "[ ]关于", "-", "[ ]取消菜单", "[ ]退出"));
+    for (std::size_t n = 0; n < fake.lastMenu.size(); ++n) {
+        EXPECT_EQ(fake.lastMenu[n].id, static_cast<std::int32_t>(n + 1));
+        EXPECT_FALSE(fake.lastMenu[n].disabled);
+    }
+}
+
+TEST_F(CommandsTest, HiddenItemsAreLeftOutAndDisabledOnesGreyed) {
+    program.menu.menuHelp.visible = false;
+    program.menu.menuAbout.disabled = true;
+    popUpContextMenu(program);
+    ASSERT_EQ(fake.lastMenu.size(), 20U);
+    EXPECT_EQ(fake.lastMenu[16].caption, "关于");
+    EXPECT_TRUE(fake.lastMenu[16].disabled);
+    EXPECT_EQ(fake.lastMenu[16].id, 18) << "ids stay those of the items";
+}
+
+TEST_F(CommandsTest, EverySettingChosenTwiceReturnsToItsFirstStateAndWritesNoFile) {
+    for (MenuItem* item : program.menu.settingItems()) {
+        const bool first = item->checked;
+        fake.menuChoice = [&](const std::vector<MenuEntry>&) { return menuIdOf(program.menu, *item); };
+        popUpContextMenu(program);
+        EXPECT_NE(item->checked, first) << item->name;
+        popUpContextMenu(program);
+        EXPECT_EQ(item->checked, first) << item->name;
+    }
+    EXPECT_FALSE(fake.settingsBytes());
+    EXPECT_EQ(fake.log.count("settings.write 11"), 0U);
+}
+
+TEST_F(CommandsTest, ThreeTogglesApplyTheirNewStateAtOnce) {
+    choose("保持前端");
+    EXPECT_FALSE(fake.main.alwaysOnTop);
+    choose("保持前端");
+    EXPECT_TRUE(fake.main.alwaysOnTop);
+    choose("Esc键退出");
+    EXPECT_FALSE(fake.main.escCloses);
+    choose("Esc键退出");
+    EXPECT_TRUE(fake.main.escCloses);
+    fake.startEntry = StartEntry{};
+    choose("随系统启动");
+    EXPECT_FALSE(fake.startEntry) << "unchecked: the entry is gone at once";
+    choose("随系统启动");
+    ASSERT_TRUE(fake.startEntry) << "checked again: back at once";
+    EXPECT_EQ(fake.startEntry->commandText, "\"C:\\Program Files\\Fonika\\Fonika.exe\" 隐藏");
+    // The plain toggles change nothing but the mark.
+    fake.calls.clear();
+    choose("移过时发音");
+    EXPECT_THAT(fake.calls, ElementsAre("menu 103,103"));
+}
+
+TEST_F(CommandsTest, CancelAndDismissChangeNothing) {
+    choose("取消菜单");
+    fake.menuChoice = nullptr;
+    popUpContextMenu(program);
+    EXPECT_THAT(fake.calls, ElementsAre("menu 103,103", "menu 103,103"));
+    for (MenuItem* item : program.menu.settingItems()) EXPECT_TRUE(item->checked);
+}
+
+TEST_F(CommandsTest, ExitSavesAllElevenKeysThenEndsWithCodeZero) {
+    program.menu.menuHoverPopup.checked = false;
+    fake.chooseMenuCaption("退出");
+    try {
+        popUpContextMenu(program);
+        FAIL() << "exit returned";
+    } catch (const ProgramExit& e) {
+        EXPECT_EQ(e.code, 0);
+    }
+    EXPECT_THAT(fake.calls, ElementsAre("menu 103,103", "settings.write 11", "exit 0"));
+    ASSERT_TRUE(fake.settingsBytes());
+    EXPECT_EQ(fake.fileStore.replacements, 1);
+}
+
+TEST_F(CommandsTest, HelpShowsTheFourParagraphsInAnOwnerlessSystemModalWarningBox) {
+    choose("帮助");
+    EXPECT_EQ(fake.lastMessageCaption, "信息：");
+    EXPECT_EQ(fake.lastMessageStyle.icon, MessageIcon::exclamation);
+    EXPECT_TRUE(fake.lastMessageStyle.okButtonOnly);
+    EXPECT_TRUE(fake.lastMessageStyle.systemModal);
+    EXPECT_FALSE(fake.lastMessageStyle.hasOwner);
+    const std::string& text = fake.lastMessageText;
+    EXPECT_EQ(text.rfind(
+                  "一款英语国际音标学习工具，提供了 48 个常用音标的读音和发音嘴型文字说明以及每个音标所对应的词组。"
+                  "\r\n\r\n滑过或点击音标可以发出其读音或弹出音标信息（右键可设置）\r\n\r\n"
+                  "点击左边的“清辅音”，则连续朗读所有清辅音，点击“浊辅音”，连续朗读所有浊辅音，点击“辅音”，"
+                  "连续朗读所有的清辅音和浊辅音，点击“元音”（长元音、短元音和双元音）雷同\r\n\r\n",
+                  0),
+              0U);
+    // Exactly four paragraphs, no other line break, none at the end.
+    std::size_t breaks = 0;
+    for (std::size_t at = text.find("\r\n\r\n"); at != std::string::npos; at = text.find("\r\n\r\n", at + 4)) ++breaks;
+    EXPECT_EQ(breaks, 3U);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 6);
+    EXPECT_NE(text.substr(text.size() - 2), "\r\n");
+}
+
+TEST_F(CommandsTest, WhileTheHelpBoxIsOpenTheChartStillAnswers) {
+    buildHotSpots(program.spots);
+    fake.post([&] { onChartPointerMoved(program, 175, 130, 0); });
+    choose("帮助");
+    EXPECT_EQ(fake.log.count("play 1"), 1U);
+}
+
+TEST_F(CommandsTest, AboutOpensOneWindowAndBringsBackAnExistingOne) {
+    choose("关于");
+    EXPECT_TRUE(fake.about.created);
+    EXPECT_EQ(fake.about.design, &aboutWindowDesign());
+    choose("关于");
+    fake.about.minimised = true;
+    choose("关于");
+    EXPECT_THAT(fake.log.startingWith("about"), ElementsAre("about.open", "about.activate", "about.restore"));
+}
+
+TEST_F(CommandsTest, AboutClosesOnABackgroundPressAndIsDraggedByThePicture) {
+    showAbout(program);
+    onAboutPicturePressed(program);
+    EXPECT_TRUE(fake.about.created);
+    onAboutBackgroundPressed(program);
+    EXPECT_FALSE(fake.about.created);
+    EXPECT_THAT(fake.log.startingWith("about"), ElementsAre("about.open", "about.drag", "about.close"));
+    showAbout(program);  // and it can be opened again
+    EXPECT_TRUE(fake.about.created);
+}
+
+TEST_F(CommandsTest, TheNotificationCallbackTogglesTheWindowOnLeftPressAndOpensTheMenuOnRightRelease) {
+    onNotifyIconMouse(program, 0x0201);
+    EXPECT_TRUE(fake.main.visible);
+    onNotifyIconMouse(program, 0x0201);
+    EXPECT_FALSE(fake.main.visible);
+    fake.calls.clear();
+    for (std::int32_t nothing : {0x0200, 0x0202, 0x0203, 0x0204, 0x0206, 0x0207, 0}) {
+        onNotifyIconMouse(program, nothing);
+    }
+    EXPECT_THAT(fake.calls, IsEmpty()) << "a right press does nothing until the button is released";
+    onNotifyIconMouse(program, 0x0205);
+    EXPECT_THAT(fake.calls, ElementsAre("menu 103,103"));
+}
+
+TEST_F(CommandsTest, TheStartEntryQuotesAnyPath) {
+    fake.exeDirectory = "C:\\Program Files (x86)\\英语 音标";
+    fake.exeName = "Fonika 1.2.exe";
+    const StartEntry e = startEntryFor(program);
+    EXPECT_EQ(e.commandText, "\"C:\\Program Files (x86)\\英语 音标\\Fonika 1.2.exe\" 隐藏");
+    EXPECT_EQ(e.executablePath, "C:\\Program Files (x86)\\英语 音标\\Fonika 1.2.exe");
+    EXPECT_EQ(e.name, "Tavimo(Qira)");
+    EXPECT_EQ(e.runKey, "Software\\Microsoft\\Windows\\CurrentVersion\\Run");
+    EXPECT_EQ(e.argument, "隐藏");
+}
+
+TEST_F(CommandsTest, TheStartEntryIsWrittenEvenWhenItAlreadyHoldsTheSameText) {
+    applyStartWithSystem(program);
+    applyStartWithSystem(program);
+    EXPECT_EQ(fake.log.startingWith("start.write").size(), 2U);
+}
+
+TEST_F(CommandsTest, AboutLinksOpenWebAddressesAndMailWithTheMailtoScheme) {
+    int links = 0;
+    for (const AboutControl& c : aboutWindowDesign().controls) {
+        if (c.kind != AboutControlKind::hyperlink) continue;
+        ++links;
+        const std::string open = linkOpenText(c);
+        if (c.linkKind == LinkKind::email) {
+            EXPECT_EQ(open, "mailto:" + std::string(c.target)) << c.name;
+        } else {
+            EXPECT_EQ(open.rfind("https://", 0), 0U) << c.name;
+        }
+    }
+    EXPECT_EQ(links, 6);
+}
+
+}  // namespace
+}  // namespace fonika::test

@@ -1,0 +1,227 @@
+// The program's own INI code and GBK converter: files as the Windows service writes them, files
+// edited by hand, hostile files, and saves that must keep every line they do not own.
+#include "settings/ini_text.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "settings/gbk.h"
+#include "settings/ini_settings_file.h"
+#include "support/hex.h"
+
+namespace fonika {
+namespace {
+
+using test::fromHex;
+
+std::string gbk(std::string_view utf8) { return *utf8ToGbk(utf8); }
+
+TEST(Gbk, ConvertsBothWaysWithTheBytesOfCodePage936) {
+    EXPECT_EQ(gbk("菜单配置"), fromHex("b2cbb5a5c5e4d6c3"));
+    EXPECT_EQ(gbk("真假"), fromHex("d5e6bcd9"));
+    EXPECT_EQ(gbk("Esc键退出"), fromHex("457363bcfccdcbb3f6"));
+    EXPECT_EQ(gbkToUtf8(fromHex("b2cbb5a5c5e4d6c3")), "菜单配置");
+    EXPECT_EQ(gbkToUtf8("plain ASCII"), "plain ASCII");
+    EXPECT_EQ(gbkToUtf8("\x80"), "€");
+    EXPECT_EQ(gbk("€"), "\x80");
+}
+
+TEST(Gbk, UnrepresentableAndInvalidInputIsReportedOrReplaced) {
+    EXPECT_FALSE(utf8ToGbk("😀"));         // outside GBK
+    EXPECT_FALSE(utf8ToGbk("\xC3"));       // cut UTF-8 sequence
+    EXPECT_FALSE(utf8ToGbk("\xC0\xAF"));   // overlong
+    EXPECT_FALSE(utf8ToGbk("\xED\xA0\x80"));  // surrogate
+    EXPECT_EQ(gbkToUtf8("\xFF"), "\xEF\xBF\xBD");
+    EXPECT_EQ(gbkToUtf8("\xB2"), "\xEF\xBF\xBD");          // lead byte at the end
+    EXPECT_EQ(gbkToUtf8("\xB2 x"), "\xEF\xBF\xBD x");     // no trail byte: the space is kept
+}
+
+TEST(Gbk, EveryDoubleByteCharacterRoundTrips) {
+    int characters = 0;
+    for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
+        for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
+            const std::string bytes{static_cast<char>(lead), static_cast<char>(trail)};
+            const std::string utf8 = gbkToUtf8(bytes);
+            if (utf8.find("\xEF\xBF\xBD") != std::string::npos) continue;  // no character
+            ++characters;
+            const auto back = utf8ToGbk(utf8);
+            ASSERT_TRUE(back) << std::hex << lead << trail;
+            // A few characters have two byte pairs; both decode alike.
+            EXPECT_EQ(gbkToUtf8(*back), utf8);
+        }
+    }
+    EXPECT_GT(characters, 21000);
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+TEST(IniRead, FindsValuesInFilesOfTheWindowsServiceAndInHandEditedOnes) {
+    const std::string section = gbk("菜单配置");
+    const std::string key = gbk("保持前端");
+    struct Case {
+        std::string name;
+        std::string file;
+        std::optional<std::string> value;
+    };
+    const std::vector<Case> cases = {
+        {"CRLF", gbk("[菜单配置]\r\n保持前端=假\r\n"), gbk("假")},
+        {"LF", gbk("[菜单配置]\n保持前端=假\n"), gbk("假")},
+        {"no final newline", gbk("[菜单配置]\n保持前端=假"), gbk("假")},
+        {"blanks", gbk("  [ 菜单配置 ]  \n\t保持前端  =  假 \n"), gbk("假")},
+        {"quotes", gbk("[菜单配置]\n保持前端=\"假\"\n"), gbk("假")},
+        {"empty value", gbk("[菜单配置]\n保持前端=\n"), std::string()},
+        {"first section wins", gbk("[菜单配置]\n保持前端=真\n[菜单配置]\n保持前端=假\n"), gbk("真")},
+        {"first key wins", gbk("[菜单配置]\n保持前端=真\n保持前端=假\n"), gbk("真")},
+        {"key in another section", gbk("[其他]\n保持前端=真\n[菜单配置]\n"), std::nullopt},
+        {"key before any section", gbk("保持前端=真\n[菜单配置]\n"), std::nullopt},
+        {"section name with a space inside", gbk("[菜单 配置]\n保持前端=真\n"), std::nullopt},
+        {"no section", gbk("保持前端=真\n"), std::nullopt},
+        {"line without equals", gbk("[菜单配置]\n保持前端\n"), std::nullopt},
+        {"empty file", "", std::nullopt},
+        {"value with equals", gbk("[菜单配置]\n保持前端=a=b\n"), std::string("a=b")},
+    };
+    for (const Case& c : cases) EXPECT_EQ(iniReadValue(c.file, section, key), c.value) << c.name;
+}
+
+TEST(IniRead, AsciiLettersMatchInEitherCaseButDoubleByteCharactersExactly) {
+    const std::string file = gbk("[菜单配置]\nESC键退出=真\n");
+    EXPECT_EQ(iniReadValue(file, gbk("菜单配置"), gbk("esc键退出")), gbk("真"));
+    // 0x8141 and 0x8161: the trail bytes are "A" and "a"; they are two different characters.
+    const std::string a = fromHex("8141");
+    const std::string b = fromHex("8161");
+    ASSERT_NE(gbkToUtf8(a), gbkToUtf8(b));
+    const std::string tricky = "[s]\n" + a + "=1\n";
+    EXPECT_EQ(iniReadValue(tricky, "s", a), "1");
+    EXPECT_EQ(iniReadValue(tricky, "s", b), std::nullopt);
+}
+
+TEST(IniRead, HostileFilesGiveAnswersWithoutFaults) {
+    const std::string section = gbk("菜单配置");
+    const std::string key = gbk("保持前端");
+    // A megabyte-long value is cut to the service's limit.
+    const std::string longFile = gbk("[菜单配置]\n保持前端=") + std::string(1 << 20, 'x') + "\n";
+    EXPECT_EQ(iniReadValue(longFile, section, key)->size(), iniValueLimit);
+    // Binary garbage, NUL bytes, lone CRs, invalid GBK.
+    std::mt19937 random(7);
+    std::string garbage;
+    for (int i = 0; i < 200000; ++i) garbage.push_back(static_cast<char>(random() & 0xFF));
+    (void)iniReadValue(garbage, section, key);
+    const std::string mixed = garbage + "\n" + gbk("[菜单配置]\r保持前端=真\n");
+    (void)iniReadValue(mixed, section, key);
+    const std::string invalid = "[\xB2\xCB\xFF]\n\xFF\xFF=\x81\n" + gbk("[菜单配置]\n保持前端=真\n");
+    EXPECT_EQ(iniReadValue(invalid, section, key), gbk("真"));
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+std::vector<IniKeyValue> values(std::initializer_list<std::pair<std::string_view, std::string_view>> list) {
+    std::vector<IniKeyValue> out;
+    for (const auto& [k, v] : list) out.emplace_back(gbk(k), gbk(v));
+    return out;
+}
+
+TEST(IniWrite, CreatesTheFileAndTheSection) {
+    const auto kv = values({{"移过时发音", "真"}, {"保持前端", "假"}});
+    EXPECT_EQ(iniWriteValues("", gbk("菜单配置"), kv), gbk("[菜单配置]\r\n移过时发音=真\r\n保持前端=假\r\n"));
+}
+
+TEST(IniWrite, KeepsEveryOtherLineByteForByte) {
+    const std::string before = gbk(
+        "; comment\n"
+        "[其他]\r\n"
+        "k = v \n"
+        "\n"
+        "[菜单配置]\r\n"
+        "  保持前端 = 真\r\n"
+        "自己的=1\r\n"
+        "\r\n"
+        "[尾]\n"
+        "z=9");
+    const std::string after = iniWriteValues(before, gbk("菜单配置"), values({{"保持前端", "假"}, {"新键", "真"}}));
+    EXPECT_EQ(after, gbk("; comment\n"
+                         "[其他]\r\n"
+                         "k = v \n"
+                         "\n"
+                         "[菜单配置]\r\n"
+                         "保持前端=假\r\n"
+                         "自己的=1\r\n"
+                         "新键=真\r\n"
+                         "\r\n"
+                         "[尾]\n"
+                         "z=9"));
+}
+
+TEST(IniWrite, AppendsAMissingSectionAfterAFileWithoutFinalNewline) {
+    const std::string after = iniWriteValues("[a]\nb=c", gbk("菜单配置"), values({{"k", "真"}}));
+    EXPECT_EQ(after, "[a]\nb=c\r\n" + gbk("[菜单配置]\r\nk=真\r\n"));
+}
+
+TEST(IniWrite, DuplicatesStayAndOnlyTheFirstKeyOfTheFirstSectionChanges) {
+    const std::string before = gbk("[菜单配置]\nk=1\nk=2\n[菜单配置]\nk=3\n");
+    EXPECT_EQ(iniWriteValues(before, gbk("菜单配置"), values({{"k", "9"}})),
+              gbk("[菜单配置]\nk=9\r\nk=2\n[菜单配置]\nk=3\n"));
+}
+
+TEST(IniWrite, AHostileFileKeepsAllItsBytesOutsideOurLines) {
+    std::mt19937 random(11);
+    std::string garbage;
+    for (int i = 0; i < 100000; ++i) garbage.push_back(static_cast<char>(random() & 0xFF));
+    const std::string after = iniWriteValues(garbage, gbk("菜单配置"), values({{"保持前端", "真"}}));
+    // Either our section appeared at the end, or a line that reads as it got our key.
+    EXPECT_EQ(iniReadValue(after, gbk("菜单配置"), gbk("保持前端")), gbk("真"));
+    EXPECT_GE(after.size(), garbage.size());
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+class StdFileStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("fonika-store-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+
+    std::filesystem::path dir;
+};
+
+TEST_F(StdFileStoreTest, ReplacesTheFileAndLeavesNoTemporaryBehind) {
+    StdFileStore store;
+    EXPECT_FALSE(store.readFile(path("Fonika.ini")));
+    ASSERT_TRUE(store.replaceFile(path("Fonika.ini"), "one"));
+    ASSERT_TRUE(store.replaceFile(path("Fonika.ini"), std::string("two\0three", 9)));
+    EXPECT_EQ(store.readFile(path("Fonika.ini")), std::string("two\0three", 9));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+}
+
+TEST_F(StdFileStoreTest, AMissingDirectoryOrATargetThatIsAFolderFailsAndChangesNothing) {
+    StdFileStore store;
+    EXPECT_FALSE(store.replaceFile(path("missing/Fonika.ini"), "x"));
+    std::filesystem::create_directories(dir / "Fonika.ini" / "inside");
+    EXPECT_FALSE(store.replaceFile(path("Fonika.ini"), "x"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "Fonika.ini"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "Fonika.ini.saving"));
+}
+
+TEST_F(StdFileStoreTest, TheSettingsFileRoundTripsThroughTheDiskWithNonAsciiPaths) {
+    std::filesystem::create_directories(dir / "音标 工具");
+    const std::string file = (dir / "音标 工具").string() + "/Fonika.ini";
+    StdFileStore store;
+    IniSettingsFile settings(store);
+    const SettingText texts[] = {{"保持前端", "假"}, {"Esc键退出", "真"}};
+    settings.writeTexts(file, "菜单配置", texts);
+    EXPECT_EQ(store.readFile(file), gbk("[菜单配置]\r\n保持前端=假\r\nEsc键退出=真\r\n"));
+    EXPECT_EQ(settings.readText(file, "菜单配置", "保持前端", "真"), "假");
+    EXPECT_EQ(settings.readText(file, "菜单配置", "随系统启动", "默认"), "默认");
+    EXPECT_EQ(settings.readText(file + ".none", "菜单配置", "保持前端", "真"), "真");
+}
+
+}  // namespace
+}  // namespace fonika

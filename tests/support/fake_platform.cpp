@@ -1,0 +1,307 @@
+#include "support/fake_platform.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/lifecycle.h"
+#include "chart/catalogue.h"
+#include "shell/notify_icon.h"
+#include "shell/wave_clip.h"
+
+namespace fonika::test {
+
+namespace {
+
+std::string hex(Colour c) {
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "#%02X%02X%02X", c.red, c.green, c.blue);
+    return buffer;
+}
+
+std::string pair(std::int32_t a, std::int32_t b) { return std::to_string(a) + "," + std::to_string(b); }
+
+// The phoneme whose embedded clip or card these bytes are, 0 for other bytes.
+std::int32_t phonemeOf(Bytes bytes, Bytes (*lookup)(std::int32_t)) {
+    for (std::int32_t i = 1; i <= phonemeCount; ++i) {
+        const Bytes b = lookup(i);
+        if (b.data() == bytes.data() && b.size() == bytes.size()) return i;
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::vector<std::string> CallLog::startingWith(const std::string& prefix) const {
+    std::vector<std::string> out;
+    for (const std::string& c : calls) {
+        if (c.compare(0, prefix.size(), prefix) == 0) out.push_back(c);
+    }
+    return out;
+}
+
+std::size_t CallLog::count(const std::string& call) const {
+    return static_cast<std::size_t>(std::count(calls.begin(), calls.end(), call));
+}
+
+std::optional<std::string> MemoryFileStore::readFile(const std::string& path) {
+    const auto it = files.find(path);
+    if (it == files.end()) return std::nullopt;
+    return it->second;
+}
+
+bool MemoryFileStore::replaceFile(const std::string& path, std::string_view bytes) {
+    if (failWrites) return false;
+    files[path] = std::string(bytes);
+    ++replacements;
+    return true;
+}
+
+// ---- chart panel ----
+void FakeChartPanel::clear() {
+    frame.reset();
+    log_.add("clear");
+}
+
+void FakeChartPanel::drawRectangle(std::int32_t left, std::int32_t top, std::int32_t right,
+                                   std::int32_t bottom) {
+    frame = Frame{std::min(left, right), std::min(top, bottom), std::max(left, right),
+                  std::max(top, bottom), pen};
+    log_.add("rect " + pair(left, top) + "," + pair(right, bottom));
+}
+
+void FakeChartPanel::setPenColour(Colour colour) {
+    pen = colour;
+    log_.add("pen " + hex(colour));
+}
+
+void FakeChartPanel::setCursor(PointerShape s) {
+    shape = s;
+    log_.add(s == PointerShape::hand ? "cursor hand" : "cursor arrow");
+}
+
+// ---- main window ----
+void FakeMainWindow::load() {
+    created = true;
+    visible = false;
+    log_.add("main.load");
+}
+
+void FakeMainWindow::setVisible(bool v) {
+    if (!created) return;
+    visible = v;
+    log_.add(std::string("main.visible ") + (v ? "1" : "0"));
+}
+
+void FakeMainWindow::setAlwaysOnTop(bool onTop) {
+    alwaysOnTop = onTop;
+    log_.add(std::string("main.onTop ") + (onTop ? "1" : "0"));
+}
+
+void FakeMainWindow::setEscCloses(bool on) {
+    escCloses = on;
+    log_.add(std::string("main.escCloses ") + (on ? "1" : "0"));
+}
+
+void FakeMainWindow::setOuterSize(Size s) {
+    outer = s;
+    log_.add("main.size " + pair(s.width, s.height));
+}
+
+// ---- card window ----
+void FakeCardWindow::load() {
+    created = true;
+    log_.add("card.load");
+}
+
+void FakeCardWindow::setPicture(Bytes gif) {
+    picture = phonemeOf(gif, phonemeCard);
+    log_.add("card.picture " + std::to_string(picture));
+}
+
+void FakeCardWindow::move(std::int32_t l, std::int32_t t) {
+    left = l;
+    top = t;
+    log_.add("card.move " + pair(l, t));
+}
+
+void FakeCardWindow::show() {
+    if (created) visible = true;
+    log_.add("card.show");
+}
+
+void FakeCardWindow::hide() {
+    visible = false;
+    log_.add("card.hide");
+}
+
+void FakeCardWindow::dragWithPointer() {
+    log_.add("card.drag");
+    if (whileDragging) whileDragging();
+}
+
+// ---- about window ----
+void FakeAboutWindow::open(const AboutWindowDesign& d) {
+    created = true;
+    minimised = false;
+    design = &d;
+    log_.add("about.open");
+}
+
+void FakeAboutWindow::restore() {
+    minimised = false;
+    log_.add("about.restore");
+}
+
+void FakeAboutWindow::activate() { log_.add("about.activate"); }
+
+void FakeAboutWindow::closeLater() {
+    created = false;
+    log_.add("about.close");
+}
+
+void FakeAboutWindow::dragWithPointer() { log_.add("about.drag"); }
+
+// ---- the platform ----
+FakePlatform::FakePlatform() = default;
+
+Ports FakePlatform::ports() {
+    return Ports{main, panel, card, about, *this, *this, *this, *this, *this, *this, settingsFile, *this, *this};
+}
+
+void FakePlatform::post(std::function<void()> event) { queue_.push_back(std::move(event)); }
+
+void FakePlatform::postAtPump(int n, std::function<void()> event) {
+    scheduled_[pumps + n].push_back(std::move(event));
+}
+
+std::optional<std::int32_t> FakePlatform::popUpMenu(const std::vector<MenuEntry>& entries,
+                                                    std::int32_t left, std::int32_t top) {
+    lastMenu = entries;
+    log.add("menu " + pair(left, top));
+    return menuChoice ? menuChoice(entries) : std::nullopt;
+}
+
+void FakePlatform::chooseMenuCaption(const std::string& caption) {
+    menuChoice = [caption](const std::vector<MenuEntry>& entries) -> std::optional<std::int32_t> {
+        for (const MenuEntry& e : entries) {
+            if (e.caption == caption) return e.id;
+        }
+        return std::nullopt;
+    };
+}
+
+void FakePlatform::showMessage(std::string_view text, std::string_view caption, const MessageBoxStyle& style) {
+    lastMessageText = std::string(text);
+    lastMessageCaption = std::string(caption);
+    lastMessageStyle = style;
+    log.add("message " + std::string(caption));
+    // The box runs its own loop: queued events are served while it is open.
+    processPendingMessages();
+}
+
+bool FakePlatform::playClip(Bytes clip) {
+    const std::int32_t i = phonemeOf(clip, phonemeClip);
+    log.add(i != 0 ? "play " + std::to_string(i) : std::string("play ?"));
+    return isPlayableClip(clip);
+}
+
+void FakePlatform::stopAllClips() { log.add("stop"); }
+
+void FakePlatform::processPendingMessages() {
+    ++pumps;
+    log.add("pump");
+    if (auto it = scheduled_.find(pumps); it != scheduled_.end()) {
+        for (auto& event : it->second) queue_.push_back(std::move(event));
+        scheduled_.erase(it);
+    }
+    // A pending quit request is left queued and ends the processing.
+    while (!queue_.empty() && !quitPosted) {
+        std::function<void()> event = std::move(queue_.front());
+        queue_.pop_front();
+        event();
+    }
+}
+
+void FakePlatform::sleepMs(std::int32_t milliseconds) { log.add("sleep " + std::to_string(milliseconds)); }
+
+int FakePlatform::runMessageLoop() {
+    while (!quitPosted && (!queue_.empty() || !scheduled_.empty())) {
+        processPendingMessages();
+    }
+    return 0;
+}
+
+void FakePlatform::exitProcess(int exitCode) {
+    log.add("exit " + std::to_string(exitCode));
+    throw ProgramExit{exitCode};
+}
+
+std::string FakePlatform::LoggingSettingsFile::readText(const std::string& path, std::string_view section,
+                                                        std::string_view key, std::string_view defaultText) {
+    log_.add("settings.read " + std::string(key));
+    return ini_.readText(path, section, key, defaultText);
+}
+
+void FakePlatform::LoggingSettingsFile::writeTexts(const std::string& path, std::string_view section,
+                                                   std::span<const SettingText> texts) {
+    log_.add("settings.write " + std::to_string(texts.size()));
+    ini_.writeTexts(path, section, texts);
+}
+
+std::optional<std::string> FakePlatform::settingsBytes() const {
+    const auto it = fileStore.files.find(settingsPath());
+    if (it == fileStore.files.end()) return std::nullopt;
+    return it->second;
+}
+
+void FakePlatform::writeStartEntry(const StartEntry& entry) {
+    startEntry = entry;
+    log.add("start.write " + entry.commandText);
+}
+
+void FakePlatform::removeStartEntry(const StartEntry& /*entry*/) {
+    startEntry.reset();
+    log.add("start.remove");
+}
+
+std::uint32_t FakePlatform::registerTaskbarCreated() {
+    log.add("taskbar.register");
+    return taskbarMessage;
+}
+
+void FakePlatform::installMessageHook() {
+    hooked = true;
+    log.add("hook.install");
+}
+
+void FakePlatform::removeMessageHook() {
+    hooked = false;
+    log.add("hook.remove");
+}
+
+void FakePlatform::addNotifyIcon(const NotifyIconRecord& record) {
+    icon = record;
+    ++iconAdds;
+    log.add("icon.add");
+}
+
+void FakePlatform::deleteNotifyIcon(const NotifyIconRecord& /*record*/) {
+    icon.reset();
+    log.add("icon.delete");
+}
+
+void requestMainWindowClose(FakePlatform& fake, Program& program) {
+    if (!fake.main.created) return;
+    if (!onMainWindowCloseRequested(program)) return;
+    // The window and the windows it owns go; the hook (when installed) sees the destruction.
+    fake.card.created = false;
+    fake.card.visible = false;
+    fake.about.created = false;
+    fake.main.visible = false;
+    if (fake.hooked) notifyHookProc(program, wmDestroy, 0, 0);
+    fake.main.created = false;
+    fake.calls.push_back("main.destroyed");
+    fake.quitPosted = true;
+}
+
+}  // namespace fonika::test

@@ -1,0 +1,260 @@
+// The in-memory adapter: every port of the program, recording each call in one ordered log, with
+// the state a test wants to look at. Tests post "user" events that are delivered inside the next
+// processPendingMessages (or a later one), so that re-entrant runs are deterministic.
+//
+// The call log uses short texts:
+//   clear | rect L,T,R,B | pen #RRGGBB | cursor hand|arrow
+//   play N | play ? | stop | sleep N | pump
+//   card.load | card.picture N | card.move X,Y | card.show | card.hide | card.drag
+//   main.load | main.visible 0|1 | main.onTop 0|1 | main.escCloses 0|1 | main.size W,H
+//   menu X,Y | message CAPTION | about.open | about.restore | about.activate | about.close |
+//   about.drag | settings.read KEY | settings.write N | start.write TEXT | start.remove |
+//   hook.install | hook.remove | icon.add | icon.delete | taskbar.register | exit N
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "settings/ini_settings_file.h"
+
+namespace fonika::test {
+
+// Thrown by exitProcess: the process would end here.
+struct ProgramExit {
+    int code;
+};
+
+struct CallLog {
+    std::vector<std::string> calls;
+    void add(std::string call) { calls.push_back(std::move(call)); }
+    // The calls that start with the prefix, in order (e.g. "play").
+    std::vector<std::string> startingWith(const std::string& prefix) const;
+    std::size_t count(const std::string& call) const;
+};
+
+class MemoryFileStore final : public FileStorePort {
+public:
+    std::optional<std::string> readFile(const std::string& path) override;
+    bool replaceFile(const std::string& path, std::string_view bytes) override;
+
+    std::map<std::string, std::string> files;
+    bool failWrites = false;  // a read-only or missing directory
+    int replacements = 0;
+};
+
+class FakeChartPanel final : public ChartPanelPort {
+public:
+    explicit FakeChartPanel(CallLog& log) : log_(log) {}
+    void clear() override;
+    void drawRectangle(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) override;
+    void setPenColour(Colour colour) override;
+    PointerShape cursor() const override { return shape; }
+    void setCursor(PointerShape s) override;
+    Size size() const override { return {530, 459}; }
+
+    PointerShape shape = PointerShape::arrow;
+    Colour pen{255, 0, 0};
+    // What the panel shows now: the rectangle drawn since the last clear, with its colour.
+    struct Frame {
+        std::int32_t left, top, right, bottom;
+        Colour colour;
+        friend bool operator==(const Frame&, const Frame&) = default;
+    };
+    std::optional<Frame> frame;
+
+private:
+    CallLog& log_;
+};
+
+class FakeMainWindow final : public MainWindowPort {
+public:
+    explicit FakeMainWindow(CallLog& log) : log_(log) {}
+    void load() override;
+    bool exists() const override { return created; }
+    bool isVisible() const override { return visible; }
+    void setVisible(bool v) override;
+    void setAlwaysOnTop(bool onTop) override;
+    void setEscCloses(bool on) override;
+    Size outerSize() const override { return outer; }
+    Size clientSize() const override { return {outer.width - frameExtra.width, outer.height - frameExtra.height}; }
+    void setOuterSize(Size s) override;
+
+    bool created = false;
+    bool visible = false;
+    bool alwaysOnTop = false;
+    bool escCloses = true;
+    Size outer{536, 488};
+    Size frameExtra{8, 34};  // frame and title bar: outer minus client
+
+private:
+    CallLog& log_;
+};
+
+class FakeCardWindow final : public CardWindowPort {
+public:
+    explicit FakeCardWindow(CallLog& log) : log_(log) {}
+    void load() override;
+    bool exists() const override { return created; }
+    void setPicture(Bytes gif) override;
+    Size outerSize() const override { return outer; }
+    void move(std::int32_t l, std::int32_t t) override;
+    void show() override;
+    void hide() override;
+    bool isVisible() const override { return visible; }
+    void dragWithPointer() override;
+
+    bool created = false;
+    bool visible = false;
+    std::int32_t picture = 0;  // phoneme index of the picture, 0 for none
+    std::int32_t left = 0, top = 0;
+    Size outer{309, 314};
+    std::function<void()> whileDragging;  // runs inside the drag
+
+private:
+    CallLog& log_;
+};
+
+class FakeAboutWindow final : public AboutWindowPort {
+public:
+    explicit FakeAboutWindow(CallLog& log) : log_(log) {}
+    bool exists() const override { return created; }
+    void open(const AboutWindowDesign& d) override;
+    bool isMinimised() const override { return minimised; }
+    void restore() override;
+    void activate() override;
+    void closeLater() override;
+    void dragWithPointer() override;
+
+    bool created = false;
+    bool minimised = false;
+    const AboutWindowDesign* design = nullptr;
+
+private:
+    CallLog& log_;
+};
+
+class FakePlatform final : public MenuPort,
+                           public MessageBoxPort,
+                           public SoundPort,
+                           public MessageLoopPort,
+                           public ScreenPort,
+                           public ProcessPort,
+                           public StartEntryPort,
+                           public NotifyIconPort {
+public:
+    FakePlatform();
+    Ports ports();
+
+    CallLog log;
+    std::vector<std::string>& calls = log.calls;
+    FakeChartPanel panel{log};
+    FakeMainWindow main{log};
+    FakeCardWindow card{log};
+    FakeAboutWindow about{log};
+
+    // ---- events ----
+    // Delivered inside the next processPendingMessages (or runMessageLoop).
+    void post(std::function<void()> event);
+    // Delivered inside the processPendingMessages call that is the n-th from now (1 = next).
+    void postAtPump(int n, std::function<void()> event);
+    int pumps = 0;
+
+    // ---- menu ----
+    std::optional<std::int32_t> popUpMenu(const std::vector<MenuEntry>& entries, std::int32_t left,
+                                          std::int32_t top) override;
+    // Chooses from the shown entries; unset, the menu is dismissed.
+    std::function<std::optional<std::int32_t>(const std::vector<MenuEntry>&)> menuChoice;
+    std::vector<MenuEntry> lastMenu;
+    void chooseMenuCaption(const std::string& caption);  // the next menus choose this entry
+
+    // ---- message box ----
+    void showMessage(std::string_view text, std::string_view caption, const MessageBoxStyle& style) override;
+    std::string lastMessageText;
+    std::string lastMessageCaption;
+    MessageBoxStyle lastMessageStyle;
+
+    // ---- sound ----
+    bool playClip(Bytes clip) override;
+    void stopAllClips() override;
+
+    // ---- timing ----
+    void processPendingMessages() override;
+    void sleepMs(std::int32_t milliseconds) override;
+    int runMessageLoop() override;
+    bool quitPosted = false;
+
+    // ---- screen ----
+    std::int32_t cursorScreenX() const override { return pointerX; }
+    std::int32_t cursorScreenY() const override { return pointerY; }
+    std::int32_t screenWidth() const override { return screenW; }
+    std::int32_t screenHeight() const override { return screenH; }
+    std::int32_t pointerX = 100, pointerY = 100;
+    std::int32_t screenW = 1024, screenH = 768;
+
+    // ---- process ----
+    std::vector<std::string> commandLineArguments() const override { return arguments; }
+    std::string executableDirectory() const override { return exeDirectory; }
+    std::string executableFileName() const override { return exeName; }
+    char pathSeparator() const override { return '\\'; }
+    void exitProcess(int exitCode) override;
+    std::vector<std::string> arguments;
+    std::string exeDirectory = "C:\\Program Files\\Fonika";
+    std::string exeName = "Fonika.exe";
+
+    // ---- settings file: the program's own INI code over in-memory files ----
+    MemoryFileStore fileStore;
+    class LoggingSettingsFile final : public SettingsFilePort {
+    public:
+        LoggingSettingsFile(CallLog& log, FileStorePort& files) : log_(log), ini_(files) {}
+        std::string readText(const std::string& path, std::string_view section, std::string_view key,
+                             std::string_view defaultText) override;
+        void writeTexts(const std::string& path, std::string_view section,
+                        std::span<const SettingText> texts) override;
+
+    private:
+        CallLog& log_;
+        IniSettingsFile ini_;
+    } settingsFile{log, fileStore};
+    std::string settingsPath() const { return exeDirectory + "\\Fonika.ini"; }
+    // The settings file's bytes, or nothing when it was never written.
+    std::optional<std::string> settingsBytes() const;
+
+    // ---- start entry ----
+    void writeStartEntry(const StartEntry& entry) override;
+    void removeStartEntry(const StartEntry& entry) override;
+    std::optional<StartEntry> startEntry;
+
+    // ---- notification icon ----
+    std::uint32_t registerTaskbarCreated() override;
+    void installMessageHook() override;
+    void removeMessageHook() override;
+    void addNotifyIcon(const NotifyIconRecord& record) override;
+    void deleteNotifyIcon(const NotifyIconRecord& record) override;
+    static constexpr std::uint32_t taskbarMessage = 0xC0DE;
+    bool hooked = false;
+    std::optional<NotifyIconRecord> icon;
+    int iconAdds = 0;
+
+private:
+    std::deque<std::function<void()>> queue_;
+    std::map<int, std::vector<std::function<void()>>> scheduled_;
+};
+
+// ---- the platform's part of events, as a window system would deliver them ----
+
+// A close request to the main window: the handler runs; when it allows the close the window and
+// the windows it owns are destroyed (the hook sees the destruction) and the loop is asked to quit.
+void requestMainWindowClose(FakePlatform& fake, Program& program);
+
+// A test's own program: the fake's ports bound to a fresh program-wide state.
+struct TestProgram {
+    FakePlatform fake;
+    Program program{fake.ports()};
+};
+
+}  // namespace fonika::test

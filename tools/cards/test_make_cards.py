@@ -1,0 +1,250 @@
+#!/usr/bin/python3
+# -*- coding: utf-8 -*-
+"""Tests of the card generator: line breaking, and that its checks catch the
+faults they are there for (text out of its box, overlapping lines, bad
+punctuation at a line start, missing glyphs, wrong GIF flavour or size, drawing
+in the unseen margin, a wrong symbol in the text table).
+
+Run from the repository root:
+    /usr/bin/python3 -m unittest discover -s tools/cards -p 'test_*.py'
+"""
+
+import copy
+import io
+import os
+import sys
+import unittest
+
+import numpy as np
+from PIL import Image
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import make_cards as mc  # noqa: E402
+from textlayout import (NO_LINE_END, NO_LINE_START, Flow, LayoutError, Run, Style,  # noqa: E402
+                        styled)
+
+
+def body_style():
+    return Style(mc.font("cjk", mc.BODY_CJK_PX), mc.font("latin", mc.BODY_LATIN_PX), mc.INK)
+
+
+class LineBreaking(unittest.TestCase):
+
+    def lines_of(self, text, width):
+        flow = Flow(width)
+        return [flow.position(items, 0, 0) for items in flow.break_lines(styled(text, body_style()))]
+
+    def test_every_card_text_obeys_the_rules_at_many_widths(self):
+        # Narrow widths force breaks at every kind of place in the real texts.
+        # Fault caught: punctuation at a line start, split words, lines wider
+        # than the box, text lost or duplicated by the breaker.
+        for width in range(120, 290, 17):
+            for i, e in mc.CARDS.items():
+                for field in ("how", "pitfall"):
+                    text = e[field]
+                    lines = self.lines_of(text, width)
+                    for ln in lines:
+                        where = "card %d %s width %d: %r" % (i, field, width, ln.text)
+                        self.assertNotIn(ln.text[0], NO_LINE_START, where)
+                        self.assertNotIn(ln.text[-1], NO_LINE_END, where)
+                        self.assertLessEqual(ln.width, width + 1e-6, where)
+                        right = max(r.ink_box()[2] for r in ln.runs)
+                        self.assertLessEqual(right, width, where)
+                    self.assertEqual("".join(ln.text for ln in lines).replace(" ", ""),
+                                     text.replace(" ", ""), "card %d %s" % (i, field))
+
+    def test_words_and_bracketed_symbols_are_not_split(self):
+        cases = [  # (text, width, pieces that must each sit whole in one line)
+            ("不要读成汉语“西”的声母 x：see 不读“西”", 60, ["see", "“西”"]),
+            ("词尾不要加元音，map 不读 [mæpə]；不要混淆", 80, ["[mæpə]；", "map"]),
+            ("与短元音分清：sheep/ship，leave/live。", 95, ["sheep/ship，", "leave/live。"]),
+        ]
+        for text, width, pieces in cases:
+            lines = [ln.text for ln in self.lines_of(text, width)]
+            for piece in pieces:
+                self.assertTrue(any(piece in ln for ln in lines), (text, piece, lines))
+
+    def test_closing_marks_pull_a_character_down_with_them(self):
+        # Width of exactly four characters: the comma after the fourth may not
+        # start line two, so the fourth character moves down with it.
+        f = mc.font("cjk", mc.BODY_CJK_PX)
+        width = f.getlength("双唇紧闭")
+        lines = [ln.text for ln in self.lines_of("双唇紧闭，憋住气", width)]
+        self.assertEqual(lines[0], "双唇紧")
+        self.assertTrue(lines[1].startswith("闭，"))
+
+    def test_a_word_wider_than_the_box_is_an_error(self):
+        with self.assertRaises(LayoutError):
+            self.lines_of("这个词 pneumonoultramicroscopic 太长", 120)
+
+    def test_chinese_next_to_english_gets_a_gap(self):
+        flow = Flow(500, cjk_latin_gap=2.0)
+        joined = flow.measure(styled("在s后", body_style()))
+        plain = flow.measure(styled("在", body_style())) + flow.measure(styled("s", body_style())) \
+            + flow.measure(styled("后", body_style()))
+        self.assertAlmostEqual(joined, plain + 4.0, delta=1.01)
+
+
+class Checks(unittest.TestCase):
+
+    @classmethod
+    def setUpClass(cls):
+        cls.card = mc.draw_card(5, mc.CARDS[5])
+
+    def test_real_card_passes(self):
+        self.assertEqual(mc.check_layout(self.card), [])
+        self.assertEqual(mc.check_contents(5, self.card), [])
+        self.assertEqual(mc.check_gif(mc.encode_gif(self.card.img), self.card.img), [])
+
+    def with_lines(self, lines):
+        c = copy.copy(self.card)
+        c.lines = lines
+        return c
+
+    def test_text_pushed_out_of_its_box_is_caught(self):
+        for dx, dy in ((40, 0), (0, -30), (0, 150), (-20, 0)):
+            lines = []
+            for name, box, line in self.card.lines:
+                if name == "how":
+                    line = copy.copy(line)
+                    line.runs = [Run(r.x + dx, r.y + dy, r.text, r.font, r.colour) for r in line.runs]
+                lines.append((name, box, line))
+            problems = mc.check_layout(self.with_lines(lines))
+            self.assertTrue(any("outside box" in p for p in problems), (dx, dy, problems))
+
+    def test_overlapping_lines_are_caught(self):
+        name, box, line = [x for x in self.card.lines if x[0] == "pitfall"][0]
+        moved = copy.copy(line)
+        moved.runs = [Run(r.x, r.y - 8, r.text, r.font, r.colour) for r in line.runs]
+        problems = mc.check_layout(self.with_lines(self.card.lines + [(name, box, moved)]))
+        self.assertTrue(any("overlap" in p for p in problems), problems)
+
+    def test_forbidden_line_start_and_end_are_caught(self):
+        box = mc.PANEL_TEXT
+        for text, word in (("，开始", "starts"), ("结束（", "ends")):
+            line = Flow(200).position(styled(text, body_style()), box[0], box[1] + 20)
+            problems = mc.check_layout(self.with_lines([("how", box, line)]))
+            self.assertTrue(any(word in p for p in problems), (text, problems))
+
+    def test_missing_glyph_and_small_chinese_are_caught(self):
+        box = mc.PANEL_TEXT
+        runs = [Run(box[0] + 2, box[1] + 20, "汉", mc.font("latin", 13), mc.INK),
+                Run(box[0] + 40, box[1] + 20, "字", mc.font("cjk", 10), mc.INK)]
+        line = Flow(200).position(styled("汉字", body_style()), box[0], box[1] + 20)
+        line.runs = runs
+        problems = mc.check_layout(self.with_lines([("how", box, line)]))
+        self.assertTrue(any("no glyph" in p for p in problems), problems)
+        self.assertTrue(any("10 px" in p for p in problems), problems)
+
+    def test_wrong_header_is_caught(self):
+        # The card of θ checked as if it were card 6 (s).
+        problems = mc.check_contents(6, self.card)
+        self.assertTrue(any("header" in p for p in problems), problems)
+        self.assertTrue(any("strip does not show" in p for p in problems), problems)
+
+    def test_gif_faults_are_caught(self):
+        img = self.card.img
+        good = mc.encode_gif(img)
+        # GIF89a with a transparent colour.
+        buf = io.BytesIO()
+        mc.exact_palette_image(img).save(buf, format="GIF", transparency=0)
+        problems = mc.check_gif(buf.getvalue(), img)
+        self.assertTrue(any("GIF87a" in p for p in problems), problems)
+        self.assertTrue(any("transparent" in p for p in problems), problems)
+        self.assertTrue(any("extension" in p for p in problems), problems)
+        # Wrong size.
+        small = img.crop((0, 0, 299, 304))
+        problems = mc.check_gif(mc.encode_gif(small), small)
+        self.assertTrue(any("size" in p for p in problems), problems)
+        # Two frames.
+        buf = io.BytesIO()
+        second = img.copy()
+        second.putpixel((100, 200), mc.RED)
+        mc.exact_palette_image(img).save(buf, format="GIF", save_all=True,
+                                         append_images=[mc.exact_palette_image(second)])
+        problems = mc.check_gif(buf.getvalue(), img)
+        self.assertTrue(any("frames" in q or "single image" in q for q in problems), problems)
+        # A file that does not decode to the checked picture.
+        other = img.copy()
+        other.putpixel((100, 200), (1, 2, 3))
+        problems = mc.check_gif(good, other)
+        self.assertTrue(any("differs" in q for q in problems), problems)
+        # Garbage after the trailer.
+        problems = mc.check_gif(good + b"\x00", img)
+        self.assertTrue(any("after the trailer" in q for q in problems), problems)
+
+    def test_ink_in_the_unseen_margin_is_caught(self):
+        for x in (295, 297, 299):
+            img = self.card.img.copy()
+            img.putpixel((x, 200), mc.INK)
+            problems = mc.check_gif(mc.encode_gif(img), img)
+            self.assertTrue(any("margin" in p for p in problems), (x, problems))
+
+    def test_more_than_256_colours_is_refused(self):
+        a = np.zeros((mc.HEIGHT, mc.WIDTH, 3), np.uint8)
+        a[:, :, 0] = np.arange(mc.WIDTH)[None, :] % 256
+        a[:, :, 1] = np.arange(mc.HEIGHT)[:, None] % 8
+        with self.assertRaises(ValueError):
+            mc.encode_gif(Image.fromarray(a, "RGB"))
+
+    def test_palette_keeps_every_colour_exact(self):
+        img = self.card.img
+        back = Image.open(io.BytesIO(mc.encode_gif(img))).convert("RGB")
+        self.assertTrue(np.array_equal(np.asarray(back), np.asarray(img)))
+        used = {c for _, c in back.getcolors(256)}
+        for flat in (mc.CREAM, mc.TEAL, mc.GREY_GREEN, mc.DARK_GREEN, mc.WHITE):
+            self.assertIn(flat, used)
+
+
+class TextTable(unittest.TestCase):
+
+    def problems_after(self, change):
+        saved = mc.CARDS
+        try:
+            mc.CARDS = copy.deepcopy(saved)
+            change(mc.CARDS)
+            return mc.check_entries()
+        finally:
+            mc.CARDS = saved
+
+    def test_real_table_passes(self):
+        self.assertEqual(mc.check_entries(), [])
+
+    def test_faults_in_the_table_are_caught(self):
+        def swap(c):
+            c[5], c[6] = c[6], c[5]
+
+        def unlisted(c):
+            c[41]["examples"] = "n{a}me r{ai}n th{ey} b{ei}ge"
+            c[41]["spellings"] = [s for s in c[41]["spellings"] if s[0] != "ey"]
+
+        def ascii_comma(c):
+            c[1]["how"] = c[1]["how"].replace("，", ",", 1)
+
+        def unmarked(c):
+            c[2]["examples"] = "ten letter"
+
+        def missing(c):
+            del c[48]
+
+        cases = [(swap, "symbol"), (unlisted, "not among the spellings"),
+                 (ascii_comma, "ASCII"), (unmarked, "braces"), (missing, "1..48")]
+        for change, word in cases:
+            problems = self.problems_after(change)
+            self.assertTrue(any(word in p for p in problems), (change.__name__, problems))
+
+
+class WholeSet(unittest.TestCase):
+
+    def test_all_cards_build_clean_distinct_and_repeatable(self):
+        gifs, pictures, problems = mc.build_all()
+        self.assertEqual(problems, [])
+        self.assertEqual(sorted(gifs), list(range(1, 49)))
+        self.assertEqual(len(set(gifs.values())), 48, "two cards are identical")
+        again, _, _ = mc.build_all()
+        self.assertEqual(gifs, again, "a second build differs")
+
+
+if __name__ == "__main__":
+    unittest.main()

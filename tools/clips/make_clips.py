@@ -1,0 +1,311 @@
+#!/usr/bin/python3
+"""Build the 48 sound clips of the phonetic chart: assets/clips/01.wav .. 48.wav.
+
+Each clip is one sound as a teacher demonstrates it in class, spoken by espeak-ng's British
+(Received Pronunciation) voice and then edited: vowels and continuants held, plosives given their
+release and a weak schwa, every clip trimmed, faded, brought to one loudness and written in the
+format the chart plays for that symbol.
+
+    /usr/bin/python3 tools/clips/make_clips.py                       # synthetic set
+    /usr/bin/python3 tools/clips/make_clips.py --recordings DIR      # DIR/NN.wav where present
+
+Run it from the repository root. The output is byte-identical from run to run.
+"""
+
+import argparse
+import os
+import struct
+import subprocess
+import sys
+
+import numpy as np
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import clipdsp as d  # noqa: E402
+
+RP = "en-gb-x-rp"   # the RP voice: open [æ], back [uː], closer [ɪ]
+GB = "en"           # plain British English: its [ɛ] and [ʊ] glide cleanly into [ə]
+
+# Only these five clips are stored as 22050 Hz 16-bit; the others are 11025 Hz 8-bit.
+FORMAT_B_INDICES = frozenset({2, 10, 11, 21, 22})
+
+LONG_VOWEL_MS = 760
+SHORT_VOWEL_MS = 320
+DIPHTHONG_MS = 700
+FRICATIVE_MS = 620
+NASAL_MS = 600
+MIN_CLIP_MS = 450
+MAX_CLIP_MS = 2200
+
+
+# --------------------------------------------------------------------------------------------------
+# Recipes. Each returns float samples at d.RATE, starting at the first sound.
+
+def _from_onset(x, level_db=-50.0, lead_ms=2.0):
+    start = d.first_above(x, level_db)
+    return x[max(0, start - d.ms(lead_ms)):]
+
+
+def _cut(x, end_ms, fade_ms):
+    y = x[:d.ms(end_ms)]
+    return d.fade(y, 0.0, fade_ms)
+
+
+def voiceless_plosive(ph, index):
+    """p t k: the burst and its aspiration, then a weak whispered schwa dying away."""
+    x = _from_onset(d.espeak(ph + "@", RP, "whisper"), -45.0)
+    x = d.envelope(x, [(0, 0), (45, 0), (80, -9), (200, -18), (300, -30)])
+    return _cut(x, 330, 80)
+
+
+def voiced_plosive(ph, index):
+    """b d g: voicing and release, then a brief schwa."""
+    x = _from_onset(d.espeak(ph + "@", RP))
+    x = d.envelope(x, [(0, 0), (120, 0), (200, -8)])
+    return _cut(x, 260, 90)
+
+
+def _held_hiss(x, a, b, n, seed, voiced):
+    """n samples of the fricative in x[a:b], held. The hiss is re-assembled from random pieces
+    of espeak-ng's noise so it never repeats audibly; the voicing of a voiced fricative (below
+    900 Hz) is held period by period instead, so it keeps an even pitch."""
+    if not voiced:
+        return d.hold(x, a, b, n, seed=seed)
+    low = d.spectral_filter(x, [(0, 0), (800, 0), (1000, -80)])
+    return d.hold_periods(low, a, b, n) + d.hold(x - low, a, b, n, seed=seed)
+
+
+def fricative(ph, index, voiced):
+    """f θ s ʃ v ð z ʒ: the fricative held steady, with a soft start and end."""
+    x = d.espeak(ph, RP)
+    a, b = d.sounding_span(x)
+    core = _held_hiss(x, a + d.ms(10), b - d.ms(20), d.ms(FRICATIVE_MS), index, voiced)
+    return d.envelope(core, [(0, -12), (50, 0), (FRICATIVE_MS - 150, 0), (FRICATIVE_MS, -14)])
+
+
+def breath(ph, index):
+    """h: a held breath shaped like the schwa that follows it, fading out."""
+    x = _from_onset(d.espeak(ph + "@", RP, "whisper"), -45.0)
+    a, b = d.sounding_span(x)
+    core = d.hold(x, a + d.ms(60), b - d.ms(40), d.ms(420), seed=index)
+    return d.envelope(core, [(0, -10), (40, 0), (200, -2), (420, -20)])
+
+
+def nasal(ph, index, tolerance_db=2.0):
+    """m n ŋ l: the steady sound held, taken from the end of a syllable where it is longest."""
+    x = d.espeak("@" + ph, RP)
+    a, b = d.region_like(x, d.espeak(ph, RP), tolerance_db=tolerance_db)
+    core = d.hold_periods(x, a + d.ms(3), b - d.ms(12), d.ms(NASAL_MS))
+    return d.envelope(core, [(0, -10), (40, 0), (NASAL_MS - 120, 0), (NASAL_MS, -14)])
+
+
+def approximant(ph, index, hold_ms=260, steady=45.0):
+    """r j w: the approximant held (its first `steady` ms slowed down to hold_ms), then gliding
+    into a brief schwa at natural speed."""
+    x = _from_onset(d.espeak(ph + "@", RP))
+    total = len(x) * 1000.0 / d.RATE
+    y = d.time_map(x, [(0, 0), (hold_ms, steady), (hold_ms + total - steady, total)])
+    # The approximant is some 10 dB weaker than a vowel: keep the schwa under it.
+    y = d.envelope(y, [(0, -6), (40, 0), (hold_ms, 0), (hold_ms + 60, -9), (hold_ms + 250, -16)])
+    return _cut(y, hold_ms + 250, 80)
+
+
+def affricate(ph, index, voiced):
+    """tʃ dʒ tr dr: the affricate as a teacher says it, followed by a weak schwa (whispered after
+    a voiceless one)."""
+    if voiced:
+        x = _from_onset(d.espeak(ph + "@", RP))
+        x = d.envelope(x, [(0, 0), (150, 0), (230, -8)])
+        return _cut(x, 290, 90)
+    x = _from_onset(d.espeak(ph + "@", RP, "whisper"), -45.0)
+    x = d.envelope(x, [(0, 0), (110, 0), (160, -9), (260, -18), (360, -30)])
+    return _cut(x, 380, 90)
+
+
+def stop_fricative(ph, index, voiced):
+    """ts dz: a clear release of t or d straight into a held s or z, as at the end of 'cats'
+    and 'beds'. espeak-ng's own ts and dz hardly mark the stop, so the release is taken from
+    the stop before a vowel; dz also starts with a short voiced closure, the murmur heard
+    before the release of d."""
+    stop, hiss = ph[0], ph[1]
+    release = _from_onset(d.espeak(stop + "@", RP, None if voiced else "whisper"), -45.0, 0.5)
+    release = d.fade(release[:d.ms(12 if voiced else 16)], 0.5, 4.0)
+    x = d.espeak(hiss, RP)
+    a, b = d.sounding_span(x)
+    body = _held_hiss(x, a + d.ms(10), b - d.ms(20), d.ms(340), index, voiced)
+    body = d.envelope(body, [(0, -4), (20, 0), (200, 0), (340, -14)])
+    y = d.crossfade(release, body, 3)
+    if voiced:
+        murmur = d.spectral_filter(body[:d.ms(200)], [(0, 0), (350, 0), (500, -80)])
+        murmur = d.fade(d.hold_periods(murmur, d.ms(20), d.ms(180), d.ms(45)), 6.0, 2.0)
+        y = np.concatenate([murmur * 10 ** (-10 / 20.0), y])
+    return y
+
+
+def vowel(ph, index, length_ms, voice=RP, centring=False):
+    """A vowel or diphthong, stressed so that it carries the falling pitch of a word said on
+    its own, and held to length_ms. The onset and the decay keep their natural speed and the
+    middle is stretched evenly, so a closing diphthong glides across the whole clip. A centring
+    diphthong instead holds its first quality for about half the clip, then glides into a
+    schwa that is heard briefly before the decay."""
+    # A short vowel starts from espeak-ng's normal speed, a long one from its slowest.
+    speed = 175 if length_ms <= SHORT_VOWEL_MS else 80
+    x = d.trim(d.espeak("'" + ph, voice, speed=speed))
+    total = len(x) * 1000.0 / d.RATE
+    if centring:
+        a, b = (t * 1000.0 / d.RATE for t in d.glide_span(x))
+        middle = [(length_ms * 0.47, a), (length_ms * 0.72, b),
+                  (length_ms * 0.9, min(b + 100.0, total - 70.0))]
+    else:
+        middle = [(length_ms - 60, total - 60)]
+    y = d.time_map(x, [(0, 0), (30, 30)] + middle + [(length_ms, total)])
+    if centring:
+        # Let the schwa die away instead of swelling at the end.
+        y = d.envelope(y, [(length_ms * 0.6, 0), (length_ms, -8)])
+    return d.fade(y, 8.0, 50.0)
+
+
+# Chart order: (index, symbol as printed on the chart, recipe, espeak-ng phoneme code and the
+# recipe's other arguments).
+PHONEMES = [
+    (1, "p", voiceless_plosive, ("p",)),
+    (2, "t", voiceless_plosive, ("t",)),
+    (3, "k", voiceless_plosive, ("k",)),
+    (4, "f", fricative, ("f", False)),
+    (5, "θ", fricative, ("T", False)),
+    (6, "s", fricative, ("s", False)),
+    (7, "ʃ", fricative, ("S", False)),
+    (8, "h", breath, ("h",)),
+    (9, "tʃ", affricate, ("tS", False)),
+    (10, "ts", stop_fricative, ("ts", False)),
+    (11, "tr", affricate, ("tr", False)),
+    (12, "b", voiced_plosive, ("b",)),
+    (13, "d", voiced_plosive, ("d",)),
+    (14, "g", voiced_plosive, ("g",)),
+    (15, "v", fricative, ("v", True)),
+    (16, "ð", fricative, ("D", True)),
+    (17, "z", fricative, ("z", True)),
+    (18, "ʒ", fricative, ("Z", True)),
+    (19, "r", approximant, ("r",)),
+    (20, "dʒ", affricate, ("dZ", True)),
+    (21, "dz", stop_fricative, ("dz", True)),
+    (22, "dr", affricate, ("dr", True)),
+    (23, "j", approximant, ("j",)),
+    (24, "w", approximant, ("w",)),
+    (25, "m", nasal, ("m",)),
+    (26, "n", nasal, ("n",)),
+    (27, "ŋ", nasal, ("N",)),
+    (28, "l", nasal, ("l", 1.0)),     # a wider match would reach into the schwa
+    (29, "iː", vowel, ("i:", LONG_VOWEL_MS)),
+    (30, "əː", vowel, ("3:", LONG_VOWEL_MS)),
+    (31, "ɑː", vowel, ("A:", LONG_VOWEL_MS)),
+    (32, "ɔː", vowel, ("O:", LONG_VOWEL_MS)),
+    (33, "uː", vowel, ("u:", LONG_VOWEL_MS)),
+    (34, "i", vowel, ("I", SHORT_VOWEL_MS)),
+    (35, "e", vowel, ("e", SHORT_VOWEL_MS)),
+    (36, "æ", vowel, ("a", SHORT_VOWEL_MS)),
+    (37, "ə", vowel, ("@", SHORT_VOWEL_MS)),
+    (38, "ʌ", vowel, ("V", SHORT_VOWEL_MS)),
+    (39, "ɔ", vowel, ("0", SHORT_VOWEL_MS)),
+    (40, "u", vowel, ("U", SHORT_VOWEL_MS)),
+    (41, "ei", vowel, ("eI", DIPHTHONG_MS)),
+    (42, "ai", vowel, ("aI", DIPHTHONG_MS)),
+    (43, "ɔi", vowel, ("OI", DIPHTHONG_MS)),
+    (44, "əu", vowel, ("oU", DIPHTHONG_MS)),
+    (45, "au", vowel, ("aU", DIPHTHONG_MS)),
+    (46, "iə", vowel, ("i@", DIPHTHONG_MS, RP, True)),
+    (47, "ɛə", vowel, ("E@", DIPHTHONG_MS, GB, True)),
+    (48, "uə", vowel, ("U3", DIPHTHONG_MS, GB, True)),
+]
+
+
+def synthesise(index):
+    _, _, recipe, args = PHONEMES[index - 1]
+    return recipe(args[0], index, *args[1:])
+
+
+# --------------------------------------------------------------------------------------------------
+# Shared finishing: the same for synthetic clips and real recordings.
+
+def clip_format(index):
+    return d.FORMAT_B if index in FORMAT_B_INDICES else d.FORMAT_A
+
+
+def trim_recording(x, rate=d.RATE):
+    """Cut the silence around a real recording. The sounding part is what lies within 35 dB of
+    the loudest 10 ms frame and at least 10 dB above the room noise, judged from the quieter of
+    the recording's two ends."""
+    db, hop = d.frame_db(x, rate, 10.0)
+    if db.max() < -60.0:
+        raise ValueError("recording is silent")
+    edge = min(np.median(db[:3]), np.median(db[-3:]))
+    thresh = max(-60.0, db.max() - 35.0, min(edge + 10.0, db.max() - 20.0))
+    on = np.nonzero(db >= thresh)[0]
+    a = max(0, on[0] * hop - d.ms(5, rate))
+    b = min(len(x), on[-1] * hop + 2 * hop + d.ms(30, rate))
+    y = x[a:b]
+    longest = d.ms(MAX_CLIP_MS - 50, rate)
+    if len(y) > longest:
+        print("note: recording cut to %.2f s" % (longest / float(rate)), file=sys.stderr)
+        y = d.fade(y[:longest], 0.0, 150.0, rate)
+    return d.fade(y, 5.0, 30.0, rate)
+
+
+def finish(x, index):
+    """Clean, convert, normalise and wrap one clip; returns the bytes of its WAV file."""
+    rate, bits = clip_format(index)
+    x = d.highpass(x)
+    x = x[max(0, d.first_above(x, -55.0) - d.ms(2)):]
+    y = d.resample(x, d.RATE, rate)
+    y = d.normalise(y, rate)
+    y = d.fade(y, 2.0, 25.0, rate)
+    shortest = d.ms(MIN_CLIP_MS, rate)
+    if len(y) < shortest:
+        y = np.concatenate([y, np.zeros(shortest - len(y))])
+    y = y[:d.ms(MAX_CLIP_MS, rate)]
+    return d.wav_bytes(d.quantise(y, bits), rate, bits)
+
+
+def build(index, recordings=None):
+    """Bytes of clip `index`, from DIR/NN.wav when a recordings folder has one."""
+    if recordings:
+        path = os.path.join(recordings, "%02d.wav" % index)
+        if os.path.isfile(path):
+            return finish(trim_recording(d.sox_read(path)), index), "recording"
+    return finish(synthesise(index), index), "synthetic"
+
+
+def main(argv=None):
+    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    ap.add_argument("--recordings", metavar="DIR",
+                    help="folder of real recordings NN.wav (any format sox reads) to use instead")
+    ap.add_argument("--out", default=os.path.join("assets", "clips"),
+                    help="output folder (default: assets/clips)")
+    ap.add_argument("--only", type=int, action="append", metavar="N",
+                    help="build only clip N (repeatable); for trying out a recipe")
+    args = ap.parse_args(argv)
+    if args.recordings and not os.path.isdir(args.recordings):
+        ap.error("no such recordings folder: %s" % args.recordings)
+
+    os.makedirs(args.out, exist_ok=True)
+    total = 0
+    for index in (args.only or range(1, 49)):
+        try:
+            data, source = build(index, args.recordings)
+        except (subprocess.CalledProcessError, ValueError) as e:
+            detail = getattr(e, "stderr", None) or str(e)
+            if isinstance(detail, bytes):
+                detail = detail.decode("utf-8", "replace").strip()
+            sys.exit("make_clips: clip %02d: %s" % (index, detail))
+        with open(os.path.join(args.out, "%02d.wav" % index), "wb") as f:
+            f.write(data)
+        total += len(data)
+        symbol = PHONEMES[index - 1][1]
+        rate, bits = clip_format(index)
+        dur = struct.unpack_from("<I", data, 40)[0] / (rate * bits // 8)
+        print("%02d %-3s %-9s %5.0f ms  %6d bytes" % (index, symbol, source, dur * 1000, len(data)))
+    print("total %d bytes in %s" % (total, args.out))
+
+
+if __name__ == "__main__":
+    main()

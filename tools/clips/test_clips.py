@@ -1,0 +1,165 @@
+#!/usr/bin/python3
+"""Tests of the clip checker and of the generator's recordings path.
+
+    /usr/bin/python3 tools/clips/test_clips.py
+
+The checker is fed good clips and clips broken in one way each; every broken one must be
+rejected with a message naming the fault. The recordings path is fed real-looking WAVs in
+formats the chart does not use and must turn out clips the checker accepts.
+"""
+
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+
+import numpy as np
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import check_clips  # noqa: E402
+import clipdsp as d  # noqa: E402
+import make_clips  # noqa: E402
+
+
+def tone_clip(index, seconds=0.6, level_db=-18.0, lead_ms=0.0, fade_out=True, peak=None):
+    """A vowel-like test clip in the format of `index`: a 150 Hz harmonic tone with fades."""
+    rate, bits = make_clips.clip_format(index)
+    t = np.arange(int(seconds * rate)) / rate
+    x = sum(np.sin(2 * np.pi * 150 * k * t) / k for k in range(1, 6))
+    x = d.fade(x, 5.0, 40.0 if fade_out else 0.0, rate)
+    x *= 10 ** ((level_db - d.gated_rms_db(x, rate)) / 20.0)
+    if peak is not None:
+        x *= peak / np.max(np.abs(x))
+    x = np.concatenate([np.zeros(int(lead_ms * rate / 1000)), x])[:int(seconds * rate)]
+    return d.wav_bytes(d.quantise(x, bits), rate, bits)
+
+
+def with_chunk_after(raw, offset, chunk):
+    """Insert a chunk at `offset` and fix the RIFF size."""
+    out = raw[:offset] + chunk + raw[offset:]
+    return out[:4] + struct.pack("<I", len(out) - 8) + out[8:]
+
+
+def patch(raw, offset, fmt, value):
+    return raw[:offset] + struct.pack(fmt, value) + raw[offset + struct.calcsize(fmt):]
+
+
+def odd_clip(pad):
+    """Index-1 clip whose data chunk has an odd length, with the given pad byte (or none)."""
+    good = tone_clip(1)
+    size = struct.unpack_from("<I", good, 40)[0]
+    data = good[44:44 + size]
+    if size % 2 == 0:
+        data = data[:-1]
+    body = good[:40] + struct.pack("<I", len(data)) + data + pad
+    return body[:4] + struct.pack("<I", len(body) - 8) + body[8:]
+
+
+class CheckerRejectsBrokenClips(unittest.TestCase):
+    def test_good_clips_pass(self):
+        for index in (1, 2, 10, 29, 48):
+            self.assertEqual(check_clips.check_bytes(tone_clip(index), index), [], index)
+
+    def test_odd_data_with_zero_pad_passes(self):
+        self.assertEqual(check_clips.check_bytes(odd_clip(b"\x00"), 1), [])
+
+    def test_each_fault_is_reported(self):
+        a, b = tone_clip(1), tone_clip(2)
+        list_chunk = b"LIST" + struct.pack("<I", 4) + b"INFO"
+        fact_chunk = b"fact" + struct.pack("<I", 4) + b"\x00\x00\x00\x00"
+        fmt18 = a[:16] + struct.pack("<I", 18) + a[20:36] + b"\x00\x00" + a[36:]
+        fmt18 = fmt18[:4] + struct.pack("<I", len(fmt18) - 8) + fmt18[8:]
+        cases = [
+            # (what, file bytes, index, word expected in the message)
+            ("format A at a format B index", a, 2, "sample rate"),
+            ("format B at a format A index", b, 1, "bits per sample"),
+            ("18-byte fmt chunk", fmt18, 1, "fmt chunk is 18"),
+            ("float format tag", patch(a, 20, "<H", 3), 1, "format tag"),
+            ("stereo", patch(a, 22, "<H", 2), 1, "channels"),
+            ("wrong byte rate", patch(b, 28, "<I", 22050), 2, "byte rate"),
+            ("wrong block align", patch(b, 32, "<H", 1), 2, "block align"),
+            ("LIST chunk after data", with_chunk_after(a, len(a), list_chunk), 1, "other content"),
+            ("fact chunk before data", with_chunk_after(a, 36, fact_chunk), 1, "not 'data'"),
+            ("RIFF size off by one", patch(a, 4, "<I", len(a) - 7), 1, "RIFF size"),
+            ("RIFX header", b"RIFX" + a[4:], 1, "RIFF"),
+            ("odd data without pad byte", odd_clip(b""), 1, "file ends 1 byte"),
+            ("odd data with a non-zero pad", odd_clip(b"\x7f"), 1, "pad byte"),
+            ("too short", tone_clip(1, seconds=0.3), 1, "lasts"),
+            ("too long", tone_clip(2, seconds=2.4), 2, "lasts"),
+            ("silent", tone_clip(1, level_db=-70.0), 1, "silent"),
+            ("too quiet", tone_clip(1, level_db=-26.0), 1, "loudness"),
+            ("clipped", tone_clip(1, peak=1.2), 1, "clipped"),
+            ("peak over -1 dBFS", tone_clip(2, peak=0.95), 2, "peak"),
+            ("leading silence", tone_clip(1, lead_ms=120.0), 1, "silence before"),
+            ("abrupt end", tone_clip(29, fade_out=False), 29, "click"),
+            ("truncated header", a[:30], 1, "shorter than a WAV header"),
+        ]
+        for what, raw, index, word in cases:
+            problems = check_clips.check_bytes(raw, index)
+            self.assertTrue(any(word in p for p in problems),
+                            "%s: expected a problem mentioning %r, got %r" % (what, word, problems))
+
+    def test_folder_level_faults(self):
+        folder = tempfile.mkdtemp()
+        try:
+            for index in range(1, 49):
+                with open(os.path.join(folder, "%02d.wav" % index), "wb") as f:
+                    f.write(tone_clip(index))
+            self.assertEqual(check_clips.check_folder(folder), [])
+            os.remove(os.path.join(folder, "17.wav"))
+            with open(os.path.join(folder, "49.wav"), "wb") as f:
+                f.write(tone_clip(1))
+            problems = check_clips.check_folder(folder)
+            self.assertIn("17.wav: missing", problems)
+            self.assertIn("49.wav: unexpected file in the clip folder", problems)
+            self.assertEqual(check_clips.main([folder]), 1)
+        finally:
+            shutil.rmtree(folder)
+
+
+class RecordingsPath(unittest.TestCase):
+    """Real recordings in any format come out as clips in the chart's formats."""
+
+    def setUp(self):
+        self.folder = tempfile.mkdtemp()
+
+    def tearDown(self):
+        shutil.rmtree(self.folder)
+
+    def sox_make(self, name, args, synth):
+        path = os.path.join(self.folder, name)
+        subprocess.run(["sox", "-V1", "-n"] + args + [path, "synth"] + synth, check=True)
+        return path
+
+    def test_odd_formats_become_chart_clips(self):
+        # 44.1 kHz stereo 24-bit with silence around a 0.7 s vowel-like sound, for a format B
+        # index; 8 kHz mono 8-bit u-law, quiet, for a format A index; 48 kHz 32-bit float.
+        self.sox_make("02.wav", ["-r", "44100", "-c", "2", "-b", "24"],
+                      ["1.2", "sawtooth", "140", "vol", "0.3", "pad", "0.3", "0.2"])
+        self.sox_make("31.wav", ["-r", "8000", "-c", "1", "-e", "u-law"],
+                      ["0.8", "square", "120", "vol", "0.05"])
+        self.sox_make("44.wav", ["-r", "48000", "-c", "1", "-e", "floating-point", "-b", "32"],
+                      ["3.0", "sine", "200", "vol", "0.5"])
+        for index in (2, 31, 44):
+            raw, source = make_clips.build(index, self.folder)
+            self.assertEqual(source, "recording")
+            self.assertEqual(check_clips.check_bytes(raw, index), [], index)
+        raw, _ = make_clips.build(2, self.folder)
+        seconds = struct.unpack_from("<I", raw, 40)[0] / 44100.0
+        self.assertLess(abs(seconds - 1.2), 0.1, "silence around the sound must be trimmed")
+        raw, _ = make_clips.build(44, self.folder)
+        seconds = struct.unpack_from("<I", raw, 40)[0] / 11025.0
+        self.assertLessEqual(seconds, make_clips.MAX_CLIP_MS / 1000.0)
+
+    def test_missing_recording_falls_back(self):
+        self.sox_make("05.wav", ["-r", "16000"], ["0.5", "sine", "300"])
+        raw, source = make_clips.build(6, self.folder)
+        self.assertEqual(source, "synthetic")
+        self.assertEqual(raw, make_clips.build(6)[0])
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that building and testing need. Runs as root (or through sudo);
+# packages already present are left alone, so a second run takes a second.
+#   tools/install-deps.sh [core] [media] [win32] [linux] [e2e]     (no argument: everything)
+set -euo pipefail
+
+groups=("$@")
+[ ${#groups[@]} -gt 0 ] || groups=(core media win32 linux e2e)
+
+pkgs=()
+need_i386=0
+for g in "${groups[@]}"; do
+  case "$g" in
+    core)  pkgs+=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+                  g++-mingw-w64-i686-posix) ;;
+    win32) pkgs+=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686) ;;
+    media) pkgs+=(python3-pil python3-numpy espeak-ng sox imagemagick fonts-noto-cjk fonts-dejavu-core
+                  fonts-sil-charis fonts-wqy-zenhei) ;;
+    linux) pkgs+=(qt6-base-dev qt6-multimedia-dev libqt6multimedia6 qt6-qpa-plugins qt6-image-formats-plugins) ;;
+    e2e)   pkgs+=(xvfb xdotool imagemagick x11-apps x11-utils openbox trayer pulseaudio pulseaudio-utils sox
+                  locales fonts-noto-cjk wine wine32:i386)
+           need_i386=1 ;;
+    *) echo "install-deps: unknown group '$g'" >&2; exit 2 ;;
+  esac
+done
+
+SUDO=""
+if [ "$(id -u)" != 0 ]; then SUDO=sudo; fi
+
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ $need_i386 = 1 ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    $SUDO dpkg --add-architecture i386
+  fi
+  $SUDO apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# Wine takes its ANSI code page from the locale: the Windows program's tests run with zh_CN.UTF-8.
+if printf '%s\n' "${groups[@]}" | grep -qx e2e && ! locale -a 2>/dev/null | grep -qix 'zh_CN.utf8'; then
+  $SUDO localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
+fi

@@ -1,0 +1,189 @@
+#!/usr/bin/python3
+"""Draws the about window's two pictures.
+
+    assets/logo.gif    350 x 195, the program's logo on a white ground (the window's top part)
+    assets/author.gif  150 x 150, the emblem shown at the window's lower left: a speech bubble
+                       with the schwa, the program's sign, in a teal disc
+
+Both are GIF87a with a 256-entry palette.  After encoding, the generator reads each file back and
+checks its signature, size, palette, that the logo's ground is white where it meets the window
+and that the drawing is really there; it writes nothing and exits with status 1 otherwise.
+
+    /usr/bin/python3 tools/pictures/make_about.py [--out-dir DIR]
+"""
+
+import argparse
+import io
+import math
+import os
+import sys
+
+import numpy as np
+from PIL import Image
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import common  # noqa: E402
+from common import Canvas, font, rounded_rect  # noqa: E402
+
+WHITE = "#FFFFFF"
+TEAL = "#008473"
+TILE = "#84B59C"
+DEEP = "#006B39"
+SKY_TEXT = "#2F7FA8"
+GREY = "#3C3C3C"
+CREAM = "#FFF7C6"
+
+LOGO_SIZE = (350, 195)
+AUTHOR_SIZE = (150, 150)
+
+# The emblem row of the logo: a few symbols on tiles shaped like the chart's.
+EMBLEM = ("θ", "æ", "ə", "ʃ", "ŋ")
+
+
+def draw_logo():
+    w, h = LOGO_SIZE
+    cv = Canvas(w, h, WHITE)
+    size, gap = 46, 9
+    total = len(EMBLEM) * size + (len(EMBLEM) - 1) * gap
+    x = (w - total) // 2
+    top = 12
+    f = font("dejavu-bold", 38)
+    # One baseline for the row: the union of the symbols' ink is centred on the tiles.
+    boxes = [common.text_ink(sym, f)[1] for sym in EMBLEM]
+    ink_top, ink_bottom = min(b[1] for b in boxes), max(b[3] for b in boxes)
+    baseline = top + (size - (ink_bottom - ink_top)) // 2 - ink_top
+    for i, sym in enumerate(EMBLEM):
+        teal = i % 2 == 0
+        x0, y0, x1, y1 = x, top, x + size - 1, top + size - 1
+        cv.fill(rounded_rect(x0, y0, x1, y1, (3, 3, 11, 11)), TEAL if teal else TILE,
+                (x0, y0, x1, y1))
+        cv.ink_text(sym, f, WHITE if teal else "#000000", (x0 + x1 + 1) / 2.0,
+                    baseline=baseline)
+        x += size + gap
+    # The name: "Fonika" in teal, "(Qira)" lighter, as one line centred on the logo.
+    name_font = font("dejavu-bold", 38)
+    qira_font = font("dejavu", 38)
+    parts = (("Fonika", name_font, TEAL), ("(Qira)", qira_font, SKY_TEXT))
+    widths = [p[1].getlength(p[0]) for p in parts]
+    x = (w - sum(widths)) / 2.0
+    baseline = 118
+    for (text, fnt, colour), width in zip(parts, widths):
+        cv.text(text, fnt, colour, int(round(x)), baseline, anchor="ls")
+        x += width
+    # A rule with a small diamond, then the subtitle.
+    rule_y = 134
+    cv.rect(40, rule_y, w - 41, rule_y, TILE)
+    cx = w // 2
+    cv.fill(lambda px, py: abs(px - cx - 0.5) + abs(py - rule_y - 0.5) <= 5.0, TEAL,
+            (cx - 6, rule_y - 6, cx + 6, rule_y + 6))
+    sub = "英语国际音标学习工具"
+    sf = font("cjk", 21)
+    # Letter-spaced: each character centred on its own cell.
+    pitch = 25
+    start = w / 2.0 - pitch * (len(sub) - 1) / 2.0
+    for i, ch in enumerate(sub):
+        cv.text(ch, sf, GREY, int(round(start + i * pitch)), 162, anchor="mm")
+    return cv.image()
+
+
+def draw_author():
+    w, h = AUTHOR_SIZE
+    cv = Canvas(w, h, WHITE)
+    c = (w / 2.0, h / 2.0)
+    # A teal disc with a light inner ring.
+    cv.fill(lambda x, y: (x - c[0]) ** 2 + (y - c[1]) ** 2 <= 72.0 ** 2, TEAL)
+    ring = lambda x, y: np.abs(np.hypot(x - c[0], y - c[1]) - 66.0) <= 1.0  # noqa: E731
+    cv.fill(ring, TILE)
+    # A speech bubble: a rounded box with a tail towards the lower left.
+    bx0, by0, bx1, by1 = 34, 36, 112, 98
+    bubble = rounded_rect(bx0, by0, bx1, by1, (18, 18, 18, 18))
+
+    def tail(x, y):
+        # Triangle (48, 92), (66, 96), (40, 118).
+        def side(ax, ay, bx, by):
+            return (bx - ax) * (y - ay) - (by - ay) * (x - ax)
+        s1, s2, s3 = side(48, 92, 68, 97), side(68, 97, 40, 118), side(40, 118, 48, 92)
+        return ((s1 >= 0) & (s2 >= 0) & (s3 >= 0)) | ((s1 <= 0) & (s2 <= 0) & (s3 <= 0))
+    cv.fill(lambda x, y: bubble(x, y) | tail(x, y), WHITE)
+    # Sound waves to the right of the bubble.
+    for radius in (10.0, 18.0):
+        ox, oy = 112.0, 67.0
+
+        def arc(x, y, radius=radius, ox=ox, oy=oy):
+            d = np.hypot(x - ox, y - oy)
+            ang = np.arctan2(y - oy, x - ox)
+            return (np.abs(d - radius) <= 1.8) & (np.abs(ang) <= math.radians(40)) & (x > ox)
+        cv.fill(arc, CREAM, (100, 40, 140, 95))
+    f = font("dejavu-bold", 60)
+    xh = common.text_ink("x", f)[1]
+    baseline = int(round((by0 + by1 + 1) / 2.0 + (xh[3] - xh[1]) / 2.0)) - xh[3]
+    cv.ink_text("ə", f, TEAL, (bx0 + bx1 + 1) / 2.0, baseline=baseline)
+    return cv.image()
+
+
+def check_picture(name, data, size, colours):
+    """Problems with one encoded about-window picture."""
+    problems = []
+    info = common.gif_structure(data)
+    if info["version"] != "GIF87a":
+        problems.append("%s: signature %s" % (name, info["version"]))
+    if (info["width"], info["height"]) != size or len(info["images"]) != 1:
+        problems.append("%s: %dx%d with %d images" % (name, info["width"], info["height"],
+                                                      len(info["images"])))
+    if info["gct_entries"] != 256 or info["extensions"]:
+        problems.append("%s: palette %d, extensions %r" % (name, info["gct_entries"],
+                                                           info["extensions"]))
+    img = Image.open(io.BytesIO(data))
+    px = np.asarray(img.convert("RGB")).astype(np.int64)
+    if img.size != size:
+        return problems
+    for colour, least in colours:
+        n = int((px == np.array(common.hex_rgb(colour))).all(axis=-1).sum())
+        if n < least:
+            problems.append("%s: %d pixels of %s, expected at least %d" % (name, n, colour, least))
+    return problems
+
+
+def logo_problems(data):
+    problems = check_picture("logo", data, LOGO_SIZE,
+                             ((WHITE, 30000), (TEAL, 1500), (TILE, 1000), (GREY, 150)))
+    px = np.asarray(Image.open(io.BytesIO(data)).convert("RGB"))
+    edge = np.concatenate([px[:6].reshape(-1, 3), px[-6:].reshape(-1, 3),
+                           px[:, :6].reshape(-1, 3), px[:, -6:].reshape(-1, 3)])
+    if not (edge == 255).all():
+        problems.append("logo: the ground is not white all round the border")
+    return problems
+
+
+def author_problems(data):
+    problems = check_picture("author", data, AUTHOR_SIZE,
+                             ((WHITE, 5000), (TEAL, 6000)))
+    px = np.asarray(Image.open(io.BytesIO(data)).convert("RGB"))
+    # The schwa sits in the bubble: teal ink in the bubble's middle.
+    middle = px[50:85, 55:95]
+    if ((middle == np.array(common.hex_rgb(TEAL))).all(axis=-1)).sum() < 150:
+        problems.append("author: no symbol in the bubble")
+    return problems
+
+
+def main(argv=None):
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--out-dir", default=common.ASSETS)
+    args = ap.parse_args(argv)
+    logo = common.gif_bytes(common.quantise(draw_logo(), (WHITE, TEAL, TILE, SKY_TEXT, GREY,
+                                                           "#000000")))
+    author = common.gif_bytes(common.quantise(draw_author(), (WHITE, TEAL, TILE, CREAM)))
+    problems = logo_problems(logo) + author_problems(author)
+    if problems:
+        for p in problems:
+            print("about pictures: " + p, file=sys.stderr)
+        return 1
+    for name, data in (("logo.gif", logo), ("author.gif", author)):
+        path = os.path.join(args.out_dir, name)
+        common.write_file(path, data)
+        print("wrote %s (%d bytes)" % (path, len(data)))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

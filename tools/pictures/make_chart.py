@@ -1,0 +1,211 @@
+#!/usr/bin/python3
+"""Draws the main window's chart picture (assets/chart.gif, 530 x 459, GIF87a, 256 colours).
+
+The chart shows the 48 symbol tiles and the 7 category labels exactly on the rectangles the
+program tests the pointer against (hotspots.py).  After drawing, the generator decodes the GIF it
+is about to write and checks every rectangle (chart_check.py); it writes nothing and exits with
+status 1 when any check fails.
+
+    /usr/bin/python3 tools/pictures/make_chart.py [--out PATH]
+"""
+
+import argparse
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import chart_check  # noqa: E402
+import common  # noqa: E402
+from common import Canvas, font, rounded_rect, stadium  # noqa: E402
+import hotspots as hs  # noqa: E402
+
+C = chart_check.COLOURS
+
+# Header banner.
+BANNER_BOTTOM = 105
+BANNER_BORDER = "#4A3622"
+BANNER_TRIM = "#B98B3E"
+BANNER_LIGHT = "#FFFDF0"
+BANNER_STRIPE = "#F5EDCF"
+HEADER_TEXT = "#3C3C3C"
+HEADER_LINES = (
+    "音标就象汉语中的拼音，用来标注单词是如何发音的。",
+    "下表是常见的 48 个音标的分类。",
+    "选择之后，您将进行具体的学习。",
+)
+
+# Group boxes (x0, y0, x1, y1) and the lavender strips behind the symbol rows.
+CONSONANT_BOX = (22, 110, 527, 301)
+VOWEL_BOX = (20, 319, 527, 455)
+STRIP_X = (150, 469)
+STRIPS_Y = ((113, 185), (192, 298), (324, 365), (367, 408), (410, 451))
+# Sky-blue lanes behind the category ovals, one per strip.
+LANE_X = (48, 146)
+
+TILE_CORNER = 6      # radius of a tile's curved lower corners
+SYMBOL_MARGIN = 3    # least room between a symbol's ink and the tile's sides
+SYMBOL_FONT = "dejavu"
+
+
+def draw_banner(cv):
+    w = cv.width
+    cv.rect(0, 0, w - 1, BANNER_BOTTOM, BANNER_BORDER)
+    cv.rect(2, 2, w - 3, BANNER_BOTTOM - 2, BANNER_TRIM)
+    cv.rect(5, 5, w - 6, BANNER_BOTTOM - 5, BANNER_LIGHT)
+    # Light diagonal stripes running down to the left.
+    period, width = 14.0, 6.0
+    inner = (6, 6, w - 7, BANNER_BOTTOM - 6)
+    cv.fill(lambda x, y: ((x + y) % period) < width, BANNER_STRIPE, inner)
+    # A thin gold rule inside the trim.
+    rule = (8, 8, w - 9, BANNER_BOTTOM - 8)
+    x0, y0, x1, y1 = rule
+    cv.rect(x0, y0, x1, y0, BANNER_TRIM)
+    cv.rect(x0, y1, x1, y1, BANNER_TRIM)
+    cv.rect(x0, y0, x0, y1, BANNER_TRIM)
+    cv.rect(x1, y0, x1, y1, BANNER_TRIM)
+    f = font("cjk", 17)
+    for i, line in enumerate(HEADER_LINES):
+        cv.text(line, f, HEADER_TEXT, w // 2, 30 + 25 * i, anchor="mm")
+
+
+def draw_box(cv, box):
+    x0, y0, x1, y1 = box
+    r = 9
+    bounds = (x0, y0, x1, y1)
+    cv.fill(rounded_rect(x0, y0, x1, y1, (r, r, r, r)), C["outline"], bounds)
+    cv.fill(rounded_rect(x0 + 2, y0 + 2, x1 - 2, y1 - 2, (r - 2,) * 4), C["cyan"], bounds)
+
+
+def draw_strip(cv, y0, y1):
+    lx0, lx1 = LANE_X
+    cv.fill(rounded_rect(lx0, y0, lx1, y1, (6, 6, 6, 6)), C["sky"], (lx0, y0, lx1, y1))
+    x0, x1 = STRIP_X
+    cv.fill(rounded_rect(x0, y0, x1, y1, (4, 4, 4, 4)), C["strip"], (x0, y0, x1, y1))
+
+
+def tile_box(spot):
+    """The pixels a tile paints: its spot minus the right column and the bottom row, which stay
+    strip colour and show as the 1-pixel line between neighbouring tiles."""
+    top, left, width, height = spot
+    return left, top, left + width - 1, top + height - 1
+
+
+def symbol_rows():
+    """The symbol rows as lists of phoneme indices (1-based), with each row's tile height."""
+    rows, i = [], 1
+    for _, count, height in hs.SYMBOL_ROWS:
+        rows.append((list(range(i, i + count)), height))
+        i += count
+    return rows
+
+
+def ink_extent(symbols, f):
+    """Top and bottom of the union of the symbols' ink, relative to the baseline."""
+    boxes = [common.text_ink(s, f)[1] for s in symbols]
+    return min(b[1] for b in boxes), max(b[3] for b in boxes)
+
+
+def symbol_font():
+    """The largest size at which every symbol fits its tile with SYMBOL_MARGIN to spare."""
+    for size in range(32, 12, -1):
+        f = font(SYMBOL_FONT, size)
+        widths = [common.text_ink(s, f)[1][2] - common.text_ink(s, f)[1][0] for s in hs.SYMBOLS]
+        if max(widths) > hs.TILE_WIDTH - 2 * SYMBOL_MARGIN:
+            continue
+        fits = True
+        for indices, height in symbol_rows():
+            top, bot = ink_extent([hs.SYMBOLS[i - 1] for i in indices], f)
+            fits &= bot - top <= height - 2 * SYMBOL_MARGIN
+        if fits:
+            return f
+    raise SystemExit("symbols do not fit the tiles")
+
+
+def draw_tiles(cv, spots, symbols):
+    f = symbol_font()
+    for indices, height in symbol_rows():
+        # One baseline per row, placed so that the row's highest and lowest ink are equally far
+        # from the tile's top and bottom: letters line up along the row as in print.
+        top, bot = ink_extent([hs.SYMBOLS[i - 1] for i in indices], f)
+        for i in indices:
+            x0, y0, x1, y1 = tile_box(spots[i - 1])
+            h = y1 - y0 + 1
+            r = TILE_CORNER
+            cv.fill(rounded_rect(x0, y0, x1, y1, (0, 0, r, r)), C["tile"], (x0, y0, x1, y1))
+            baseline = y0 + (h - (bot - top)) // 2 - top
+            cv.ink_text(symbols[i - 1], f, C["glyph"], (x0 + x1 + 1) / 2.0, baseline=baseline)
+
+
+def reference_glyphs():
+    """Each symbol's ink as the tiles show it (pixels at least half covered), for the check that
+    every tile carries the right symbol."""
+    f = symbol_font()
+    out = []
+    for s in hs.SYMBOLS:
+        m = common.text_ink(s, f)[0] >= 0.5
+        ys, xs = m.nonzero()
+        out.append(m[ys.min():ys.max() + 1, xs.min():xs.max() + 1])
+    return out
+
+
+def draw_labels(cv, spots):
+    for k, spot in enumerate(spots, start=1):
+        top, left, width, height = spot
+        x0, y0, x1, y1 = left, top, left + width, top + height
+        label = hs.CATEGORY_LABELS[k - 1]
+        if k in hs.BADGE_CATEGORIES:
+            cv.fill(stadium(x0, y0, x1, y1), C["badge"], (x0, y0, x1, y1))
+            # A thin inner line gives the badge an embossed edge.
+            inner = stadium(x0 + 3, y0 + 3, x1 - 3, y1 - 3)
+            ring = stadium(x0 + 4, y0 + 4, x1 - 4, y1 - 4)
+            cv.fill(lambda x, y: inner(x, y) & ~ring(x, y), "#6F8CFF", (x0, y0, x1, y1))
+            f = font("cjk-bold", 21)
+            cx = (x0 + x1 + 1) / 2.0
+            cy = (y0 + y1 + 1) / 2.0
+            for j, ch in enumerate(label):
+                cv.ink_text(ch, f, C["badge_text"], cx, cy + (j - 0.5) * 27)
+        else:
+            cv.fill(stadium(x0, y0, x1, y1), C["oval"], (x0, y0, x1, y1))
+            f = font("cjk-bold", 15)
+            cv.ink_text(label, f, C["oval_text"], (x0 + x1 + 1) / 2.0, (y0 + y1 + 1) / 2.0)
+
+
+def render(symbol_spots=hs.SYMBOL_SPOTS, category_spots=hs.CATEGORY_SPOTS, symbols=hs.SYMBOLS):
+    """The chart as an RGB image.  The arguments default to the program's tables; the tests pass
+    others to draw deliberately wrong charts."""
+    w, h = hs.CHART_SIZE
+    cv = Canvas(w, h, C["page"])
+    draw_banner(cv)
+    draw_box(cv, CONSONANT_BOX)
+    draw_box(cv, VOWEL_BOX)
+    for y0, y1 in STRIPS_Y:
+        draw_strip(cv, y0, y1)
+    draw_tiles(cv, symbol_spots, symbols)
+    draw_labels(cv, category_spots)
+    return cv.image()
+
+
+def encode(img):
+    return common.gif_bytes(common.quantise(img, chart_check.EXACT_COLOURS))
+
+
+def main(argv=None):
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--out", default=os.path.join(common.ASSETS, "chart.gif"))
+    args = ap.parse_args(argv)
+    data = encode(render())
+    problems = chart_check.check_chart(data, reference_glyphs())
+    if problems:
+        for p in problems:
+            print("chart check failed: " + p, file=sys.stderr)
+        print("%d problem(s); %s not written" % (len(problems), args.out), file=sys.stderr)
+        return 1
+    common.write_file(args.out, data)
+    print("wrote %s (%d bytes); %d tiles and %d labels checked"
+          % (args.out, len(data), len(hs.SYMBOL_SPOTS), len(hs.CATEGORY_SPOTS)))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,262 @@
+#!/usr/bin/python3
+"""Tests of the picture generators and of the chart check.
+
+    /usr/bin/python3 tools/pictures/test_pictures.py
+
+The chart check is only worth something if it rejects wrong charts, so most cases here draw a
+chart that is wrong in one way (a tile a pixel off, a label too short, two symbols swapped, a
+GIF89a file ...) and require the check to name the fault.
+"""
+
+import io
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+import numpy as np
+from PIL import Image
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import chart_check  # noqa: E402
+import common  # noqa: E402
+import hotspots as hs  # noqa: E402
+import make_about  # noqa: E402
+import make_chart  # noqa: E402
+import make_icon  # noqa: E402
+
+
+def moved(spots, index, dtop=0, dleft=0, dwidth=0, dheight=0):
+    out = list(spots)
+    t, l, w, h = out[index - 1]
+    out[index - 1] = (t + dtop, l + dleft, w + dwidth, h + dheight)
+    return out
+
+
+def swapped(items, a, b):
+    out = list(items)
+    out[a - 1], out[b - 1] = out[b - 1], out[a - 1]
+    return out
+
+
+def reencode(data, change):
+    img = Image.open(io.BytesIO(data))
+    img.load()
+    buf = io.BytesIO()
+    change(img).save(buf, "GIF", **({"transparency": 0} if change is _keep_transparent else {}))
+    return buf.getvalue()
+
+
+def _keep_transparent(img):
+    return img
+
+
+class Chart(unittest.TestCase):
+    glyphs = None
+    good = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.glyphs = make_chart.reference_glyphs()
+        cls.good = make_chart.encode(make_chart.render())
+
+    def test_real_chart_passes(self):
+        self.assertEqual(chart_check.check_chart(self.good, self.glyphs), [])
+
+    def test_wrong_drawings_fail(self):
+        S, C, Y = hs.SYMBOL_SPOTS, hs.CATEGORY_SPOTS, hs.SYMBOLS
+        cases = [
+            ("tile 5 one pixel right", dict(symbol_spots=moved(S, 5, dleft=1)), "symbol 5 "),
+            ("tile 4 one pixel left", dict(symbol_spots=moved(S, 4, dleft=-1)), "symbol 4 "),
+            ("tile 20 one pixel down", dict(symbol_spots=moved(S, 20, dtop=1)), "symbol 20 "),
+            ("tile 48 one pixel up", dict(symbol_spots=moved(S, 48, dtop=-1)), "symbol 48 "),
+            ("tile 13 a pixel narrow", dict(symbol_spots=moved(S, 13, dwidth=-1)), "symbol 13 "),
+            ("tile 30 a pixel short", dict(symbol_spots=moved(S, 30, dheight=-1)), "symbol 30 "),
+            ("p and t swapped", dict(symbols=swapped(Y, 1, 2)), "symbol 1 "),
+            ("l and i swapped", dict(symbols=swapped(Y, 28, 34)), "symbol 28 "),
+            ("au and əu swapped", dict(symbols=swapped(Y, 44, 45)), "symbol 44 "),
+            ("oval 2 short", dict(category_spots=moved(C, 2, dwidth=-4)), "category 2 "),
+            ("oval 6 one pixel high", dict(category_spots=moved(C, 6, dtop=-1)), "category 6 "),
+            ("badge 4 three pixels low", dict(category_spots=moved(C, 4, dtop=3)), "category 4 "),
+            ("badge 1 narrow", dict(category_spots=moved(C, 1, dleft=3, dwidth=-3)),
+             "category 1 "),
+        ]
+        for name, kwargs, expected in cases:
+            with self.subTest(name):
+                problems = chart_check.check_chart(make_chart.encode(make_chart.render(**kwargs)),
+                                                   self.glyphs)
+                self.assertTrue(any(expected in p for p in problems),
+                                "%s not caught: %r" % (name, problems))
+
+    def test_wrong_files_fail(self):
+        img = Image.open(io.BytesIO(self.good))
+        cases = [
+            ("GIF89a signature", b"GIF89a" + self.good[6:], "GIF87a"),
+            ("transparent colour", reencode(self.good, _keep_transparent), "extension"),
+            ("64-colour palette",
+             reencode(self.good, lambda im: im.convert("RGB").quantize(64)), "256"),
+            ("a pixel too narrow", reencode(self.good, lambda im: im.crop((0, 0, 529, 459))),
+             "size"),
+            ("truncated", self.good[:-200], "GIF"),
+        ]
+        self.assertEqual(img.size, hs.CHART_SIZE)
+        for name, data, expected in cases:
+            with self.subTest(name):
+                problems = chart_check.check_chart(data, self.glyphs)
+                self.assertTrue(any(expected in p for p in problems),
+                                "%s not caught: %r" % (name, problems))
+
+    def test_flat_colours_are_exact(self):
+        px = np.asarray(Image.open(io.BytesIO(self.good)).convert("RGB"))
+        # (x, y) samples: page, outline, cyan, sky lane, strip, tile, badge, oval.
+        samples = [((10, 300), "page"), ((300, 110), "outline"), ((500, 200), "cyan"),
+                   ((60, 120), "sky"), ((300, 170), "strip"), ((160, 120), "tile"),
+                   ((22, 140), "badge"), ((62, 152), "oval")]
+        for (x, y), key in samples:
+            with self.subTest(key):
+                self.assertEqual(tuple(px[y, x]), common.hex_rgb(chart_check.COLOURS[key]))
+
+
+class Tables(unittest.TestCase):
+    def test_overlaps(self):
+        cases = [
+            ((0, 0, 10, 10), (0, 10, 5, 5), True),     # shares the column x = 10
+            ((0, 0, 10, 10), (0, 11, 5, 5), False),
+            ((0, 0, 10, 10), (10, 0, 5, 5), True),     # shares the row y = 10
+            ((0, 0, 10, 10), (11, 0, 5, 5), False),
+            ((5, 5, 2, 2), (0, 0, 20, 20), True),      # inside
+            ((122, 3, 39, 92), (214, 56, 88, 24), False),  # badge 1 and oval 3 meet at y 214
+        ]
+        for a, b, expected in cases:
+            with self.subTest(a=a, b=b):
+                self.assertEqual(hs.overlaps(a, b), expected)
+                self.assertEqual(hs.overlaps(b, a), expected)
+
+    def test_tables_pass(self):
+        self.assertEqual(chart_check.check_tables(), [])
+
+    def test_table_faults_are_caught(self):
+        cases = [
+            ("oval 3 touching badge 1", "CATEGORY_SPOTS", moved(hs.CATEGORY_SPOTS, 3, dleft=-14),
+             "overlap"),
+            ("tile 11 a row too tall", "SYMBOL_SPOTS", moved(hs.SYMBOL_SPOTS, 11, dheight=1),
+             "grid"),
+            ("a tile missing", "SYMBOL_SPOTS", list(hs.SYMBOL_SPOTS[:47]), "48"),
+            ("label off the picture", "CATEGORY_SPOTS", moved(hs.CATEGORY_SPOTS, 7, dtop=30),
+             "inside the picture"),
+        ]
+        for name, attr, value, expected in cases:
+            with self.subTest(name):
+                saved = getattr(hs, attr)
+                setattr(hs, attr, tuple(value))
+                try:
+                    problems = chart_check.check_tables()
+                finally:
+                    setattr(hs, attr, saved)
+                self.assertTrue(any(expected in p for p in problems), repr(problems))
+
+    def test_grid_corners(self):
+        # Index: (top, left, right, bottom) read off the program's table.
+        cases = {1: (116, 157, 194, 149), 8: (116, 423, 460, 149), 9: (150, 157, 194, 183),
+                 28: (263, 347, 384, 296), 29: (327, 157, 194, 364), 48: (412, 423, 460, 449)}
+        for i, (t, l, r, b) in cases.items():
+            s = hs.SYMBOL_SPOTS[i - 1]
+            self.assertEqual((s[0], s[1], hs.right(s), hs.bottom(s)), (t, l, r, b))
+
+
+class About(unittest.TestCase):
+    def encode(self, img, colours):
+        return common.gif_bytes(common.quantise(img, colours))
+
+    def test_real_pictures_pass(self):
+        logo = self.encode(make_about.draw_logo(), (make_about.WHITE, make_about.TEAL,
+                                                    make_about.TILE, make_about.GREY))
+        author = self.encode(make_about.draw_author(), (make_about.WHITE, make_about.TEAL))
+        self.assertEqual(make_about.logo_problems(logo), [])
+        self.assertEqual(make_about.author_problems(author), [])
+
+    def test_blank_or_framed_pictures_fail(self):
+        blank_logo = Image.new("RGB", make_about.LOGO_SIZE, "white")
+        framed = make_about.draw_logo()
+        framed.paste((0, 0, 0), (0, 0, 350, 2))
+        cases = [
+            ("blank logo", make_about.logo_problems, blank_logo),
+            ("logo with a dark top edge", make_about.logo_problems, framed),
+            ("blank author picture", make_about.author_problems,
+             Image.new("RGB", make_about.AUTHOR_SIZE, "white")),
+            ("author picture at the logo's size", make_about.author_problems,
+             make_about.draw_logo()),
+        ]
+        for name, check, img in cases:
+            with self.subTest(name):
+                self.assertNotEqual(check(self.encode(img, (make_about.WHITE,))), [])
+
+
+class Icon(unittest.TestCase):
+    def test_icon_round_trip_and_faults(self):
+        images = [make_icon.draw(s) for s in make_icon.ICO_SIZES]
+        ico = make_icon.ico_bytes(images)
+        self.assertEqual(make_icon.ico_problems(ico, images), [])
+        first = int.from_bytes(ico[6 + 12:6 + 16], "little")  # offset of the 16 px DIB
+        flipped = bytearray(ico)
+        flipped[first + 40 + 4 * (16 * 8 + 8)] ^= 0xFF   # one pixel's blue byte
+        masked = bytearray(ico)
+        masked[first + 40 + 4 * 256] ^= 0x80             # one AND-mask bit
+        cases = [("pixel changed", bytes(flipped), "differ"),
+                 ("mask bit changed", bytes(masked), "AND mask"),
+                 ("sizes missing", make_icon.ico_bytes(images[:-1]), "header")]
+        for name, data, expected in cases:
+            with self.subTest(name):
+                problems = make_icon.ico_problems(data, images)
+                self.assertTrue(any(expected in p for p in problems), repr(problems))
+
+    def test_images(self):
+        for s in make_icon.PNG_SIZES:
+            with self.subTest(size=s):
+                img = make_icon.draw(s)
+                self.assertEqual((img.size, img.mode), ((s, s), "RGBA"))
+                self.assertEqual(make_icon.image_problems(s, img), [])
+        hollow = make_icon.draw(32)
+        hollow.paste((0, 132, 115, 255), (0, 0, 32, 32))
+        self.assertNotEqual(make_icon.image_problems(32, hollow), [])
+
+
+class Generators(unittest.TestCase):
+    """Runs the three generators as the build does and compares what they write."""
+
+    def run_all(self, out, seed):
+        env = dict(os.environ, PYTHONHASHSEED=str(seed))
+        py = sys.executable
+        for args in (["make_chart.py", "--out", os.path.join(out, "chart.gif")],
+                     ["make_about.py", "--out-dir", out],
+                     ["make_icon.py", "--out-dir", os.path.join(out, "icon")]):
+            subprocess.run([py, os.path.join(HERE, args[0])] + args[1:], check=True, env=env,
+                           stdout=subprocess.DEVNULL)
+        files = {}
+        for root, _, names in os.walk(out):
+            for n in names:
+                p = os.path.join(root, n)
+                with open(p, "rb") as f:
+                    files[os.path.relpath(p, out)] = f.read()
+        return files
+
+    def test_deterministic_and_assets_current(self):
+        with tempfile.TemporaryDirectory() as a, tempfile.TemporaryDirectory() as b:
+            first, second = self.run_all(a, 1), self.run_all(b, 2)
+        expected = {"chart.gif", "logo.gif", "author.gif", "icon/fonika.ico"} | \
+            {"icon/fonika-%d.png" % s for s in make_icon.PNG_SIZES}
+        self.assertEqual(set(first), expected)
+        self.assertEqual(first, second)
+        for name, data in sorted(first.items()):
+            with self.subTest(asset=name):
+                path = os.path.join(common.ASSETS, name)
+                with open(path, "rb") as f:
+                    self.assertEqual(f.read(), data, "%s is out of date: rerun the generators"
+                                     % path)
+
+
+if __name__ == "__main__":
+    unittest.main()
