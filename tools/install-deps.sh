@@ -13,10 +13,11 @@ for g in "${groups[@]}"; do
   case "$g" in
     core)  pkgs+=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
                   g++-mingw-w64-i686-posix) ;;
-    win32) pkgs+=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686) ;;
+    win32) pkgs+=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 python3-numpy python3-pil e2fsprogs) ;;
     media) pkgs+=(python3-pil python3-numpy espeak-ng sox imagemagick fonts-noto-cjk fonts-dejavu-core
                   fonts-sil-charis fonts-wqy-zenhei) ;;
-    linux) pkgs+=(qt6-base-dev qt6-multimedia-dev libqt6multimedia6 qt6-qpa-plugins qt6-image-formats-plugins) ;;
+    linux) pkgs+=(qt6-base-dev qt6-multimedia-dev libqt6multimedia6 qt6-qpa-plugins qt6-image-formats-plugins
+                  fonts-noto-cjk desktop-file-utils appstream strace python3-numpy python3-pil libxtst6 libxfixes3) ;;
     e2e)   pkgs+=(xvfb xdotool imagemagick x11-apps x11-utils openbox trayer pulseaudio pulseaudio-utils sox
                   locales fonts-noto-cjk wine wine32:i386)
            need_i386=1 ;;

@@ -1,0 +1,73 @@
+// The Linux program: the portable core with the Qt adapters of every port. All of the program's
+// behaviour is the core's (runProgram); this file only builds the adapters and binds them.
+#include <QApplication>
+#include <QTimer>
+#include <future>
+
+#include "about_window.h"
+#include "app/lifecycle.h"
+#include "autostart_entry.h"
+#include "card_window.h"
+#include "chart_panel.h"
+#include "file_store.h"
+#include "main_window.h"
+#include "message_box.h"
+#include "message_loop.h"
+#include "pictures.h"
+#include "popup_menu.h"
+#include "process.h"
+#include "screen.h"
+#include "session_end.h"
+#include "settings/ini_settings_file.h"
+#include "shell/mixer.h"
+#include "sound_loader.h"
+#include "tray_icon.h"
+#include "ui/window_designs.h"
+
+int main(int argc, char* argv[]) {
+    using namespace fonika;
+
+    QApplication application(argc, argv);
+    // The program ends with its main window, not with the last visible window: the help box or
+    // the about window may close while the chart is hidden in the tray.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(qt::iconFromImages(qt::programIconImages()));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.fonika"));
+
+    qt::SoundLoader* sound = nullptr;
+    Mixer mixer([&sound] {
+        if (sound != nullptr) sound->wake();
+    });
+    qt::SoundLoader soundLoader(mixer);
+    sound = &soundLoader;
+    // The sound output starts once the window is up: it costs the start-up nothing.
+    QTimer::singleShot(0, &application, [&soundLoader] { soundLoader.start(); });
+
+    // The chart picture decodes on a worker thread while the window is being made.
+    qt::ChartPanel chartPanel(std::async(std::launch::async, [] {
+        return qt::imageFromGif(mainWindowDesign().chartPicture);
+    }).share());
+    qt::MainWindow mainWindow(chartPanel);
+    qt::CardWindow cardWindow(mainWindow);
+    qt::AboutWindow aboutWindow(mainWindow);
+    qt::PopupMenu menu;
+    qt::MessageBox messageBox;
+    qt::MessageLoop loop;
+    qt::Screen screen;
+    qt::Process process;
+    qt::FileStore files;
+    IniSettingsFile settingsFile(files);
+    qt::AutostartEntry startEntry;
+    qt::TrayIcon trayIcon;
+
+    Program program(Ports{mainWindow, chartPanel, cardWindow, aboutWindow, menu, messageBox, mixer, loop,
+                          screen, process, settingsFile, startEntry, trayIcon});
+    mainWindow.attach(program);
+    cardWindow.attach(program);
+    aboutWindow.attach(program);
+    trayIcon.attach(program);
+    // Logging off or shutting down asks the main window to close, which saves the settings.
+    qt::closeAtSessionEnd(mainWindow);
+
+    return runProgram(program);
+}

@@ -1,0 +1,30 @@
+#include "message_box.h"
+
+#include <QEventLoop>
+#include <QMessageBox>
+
+namespace fonika::qt {
+
+namespace {
+
+QString qText(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+void MessageBox::showMessage(std::string_view text, std::string_view caption, const MessageBoxStyle& style) {
+    QString body = qText(text);
+    body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QMessageBox box(QMessageBox::Warning, qText(caption), body,
+                    style.okButtonOnly ? QMessageBox::Ok : QMessageBox::Ok | QMessageBox::Cancel);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(style.hasOwner ? Qt::ApplicationModal : Qt::NonModal);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint, style.systemModal);
+    QEventLoop loop;
+    QObject::connect(&box, &QMessageBox::finished, &loop, &QEventLoop::quit);
+    box.show();
+    loop.exec();
+}
+
+}  // namespace fonika::qt

@@ -1,0 +1,25 @@
+// Pictures from the media compiled into the program.
+//   + a GIF (chart, cards, logo, author) as a QPixmap, decoded from memory
+//   + the program icon, every size of it
+//   + the pictures that the first window needs, decoded on a worker thread while the
+//     application starts (QImage, no display needed)
+//   - nothing is read from disk
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+#include <QList>
+#include <QPixmap>
+
+#include "platform/ports.h"
+
+namespace fonika::qt {
+
+// A null image or pixmap when the bytes are no picture Qt can read. Images decode on any thread.
+QImage imageFromGif(Bytes gif);
+QPixmap pixmapFromGif(Bytes gif);
+
+QList<QImage> programIconImages();
+QIcon iconFromImages(const QList<QImage>& images);  // on the window thread
+
+}  // namespace fonika::qt

@@ -1,0 +1,943 @@
+"""Helpers for the end-to-end tests of the Linux program.
+
+A Session is a private desktop: an Xvfb display with the openbox window manager, the trayer tray
+host and a private PulseAudio server whose null sink records what the program plays. A Program is
+one copy of build/linux/fonika in a folder of its own (its settings file lives beside it), started
+in a session with its own autostart folder. The tests drive it as a person would: the real pointer
+and keyboard through xdotool, and read screenshots, the settings file, the autostart file and the
+recorded sound.
+
+Everything waits for a condition with a timeout; nothing here asserts on a duration.
+"""
+
+import ctypes
+import os
+import re
+import shutil
+import signal
+import subprocess
+import tempfile
+import threading
+import time
+import unittest
+import wave
+
+import numpy as np
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
+PROGRAM = os.environ.get("FONIKA_PROGRAM", os.path.join(ROOT, "build", "linux", "fonika"))
+SOUND_MODULE = "fonika-sound.so"
+# Another program's window, for tests that need one: the benchmarks' minimal Qt window.
+OTHER_WINDOW = os.path.join(ROOT, "build", "linux", "bench", "linux", "fonika_minimal_window")
+ASSETS = os.path.join(ROOT, "assets")
+
+CAPTION = "Fonika(Qira) 1.2 - 右键设置"
+SCREEN = (1280, 1024)
+RATE = 48000
+
+# The chart's hot spots (panel pixels): symbol i and category k as (left, top, right, bottom).
+def _symbol_spots():
+    rows = [(116, 8, 33), (150, 3, 33), (195, 8, 33), (229, 3, 33), (263, 6, 33),
+            (327, 5, 37), (369, 7, 37), (412, 8, 37)]
+    spots = [None]
+    for top, count, height in rows:
+        for n in range(count):
+            left = 157 + 38 * n
+            spots.append((left, top, left + 37, top + height))
+    return spots
+
+
+SYMBOL = _symbol_spots()
+CATEGORY = [None, (3, 122, 42, 214), (56, 140, 144, 164), (56, 214, 144, 238), (3, 329, 42, 421),
+            (56, 332, 144, 356), (56, 375, 144, 399), (56, 418, 144, 442)]
+CATEGORY_LISTS = [None, list(range(1, 29)), list(range(1, 12)), list(range(12, 29)),
+                  list(range(29, 49)), list(range(29, 34)), list(range(34, 41)), list(range(41, 49))]
+
+SETTING_KEYS = ["移过时发音", "Ctrl键时忽略_移音", "移过时弹出", "Ctrl键时忽略_移弹", "点击时发音",
+                "Ctrl键时忽略_点音", "点击时弹出", "Ctrl键时忽略_点弹", "保持前端", "Esc键退出", "随系统启动"]
+# The menu's entries that a keyboard can reach (separators are skipped), in order.
+MENU_ITEMS = ["移过时发音", " Ctrl键时忽略", "移过时弹出", " Ctrl键时忽略", "点击时发音", " Ctrl键时忽略",
+              "点击时弹出", " Ctrl键时忽略", "保持前端", "Esc键退出", "随系统启动", "帮助", "关于", "取消菜单",
+              "退出"]
+
+
+def centre(spot):
+    left, top, right, bottom = spot
+    return (left + right) // 2, (top + bottom) // 2
+
+
+def settings_file_text(values):
+    """The bytes a fresh settings file holds after a save: GBK, CRLF, section then eleven keys."""
+    lines = ["[菜单配置]"] + ["%s=%s" % (k, "真" if v else "假") for k, v in zip(SETTING_KEYS, values)]
+    return ("\r\n".join(lines) + "\r\n").encode("gbk")
+
+
+def wait_until(condition, timeout=10.0, interval=0.05, what="condition"):
+    """Polls until condition() is truthy and returns its value; raises AssertionError on timeout."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError("timed out after %.0f s waiting for %s" % (timeout, what))
+        time.sleep(interval)
+
+
+def run(args, env, check=True, timeout=20):
+    result = subprocess.run(args, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                            timeout=timeout, text=True)
+    if check and result.returncode != 0:
+        raise RuntimeError("%s failed (%d): %s" % (" ".join(args), result.returncode, result.stderr))
+    return result.stdout
+
+
+# ---------------------------------------------------------------------------------------------
+# Screenshots
+
+class Image:
+    """An RGB screenshot (numpy array, [y, x, channel]) with a few readers."""
+
+    def __init__(self, pixels):
+        self.pixels = pixels
+
+    def pixel(self, x, y):
+        return tuple(int(v) for v in self.pixels[y, x])
+
+    def crop(self, left, top, width, height):
+        return Image(self.pixels[top:top + height, left:left + width].copy())
+
+    @property
+    def size(self):
+        return self.pixels.shape[1], self.pixels.shape[0]
+
+    def save(self, path):
+        from PIL import Image as PILImage
+        PILImage.fromarray(self.pixels).save(path)
+
+
+def load_picture(path):
+    from PIL import Image as PILImage
+    with PILImage.open(path) as picture:
+        return Image(np.array(picture.convert("RGB")))
+
+
+def differing_pixels(a, b):
+    return int((np.abs(a.pixels.astype(int) - b.pixels.astype(int)).sum(axis=2) > 0).sum())
+
+
+# ---------------------------------------------------------------------------------------------
+# Sound: templates of the clips as the mixer plays them (48 kHz, linear interpolation), and the
+# search for them in a recording.
+
+def clip_samples(index):
+    with wave.open(os.path.join(ASSETS, "clips", "%02d.wav" % index)) as w:
+        rate, width, frames = w.getframerate(), w.getsampwidth(), w.readframes(w.getnframes())
+    if width == 1:
+        source = (np.frombuffer(frames, dtype=np.uint8).astype(np.float64) - 128.0) * 256.0
+    else:
+        source = np.frombuffer(frames, dtype="<i2").astype(np.float64)
+    count = int(len(source) * RATE / rate)
+    positions = np.arange(count) * (rate / RATE)
+    return np.interp(positions, np.arange(len(source)), source)
+
+
+_templates = {}
+
+
+def clip_templates(index, fractions=(0.1, 0.25, 0.4, 0.55, 0.7), length=0.03):
+    """Short pieces of clip `index` spread over its audible part, as (offset in the clip,
+    samples). Pieces rather than the whole clip: the server's rewinds, when a stream starts on a
+    running sink, can repeat or skip a few samples of what the monitor records; spread out,
+    because some clips share a sound (the same aspiration after p, t, k)."""
+    if index not in _templates:
+        samples = clip_samples(index)
+        loud = np.nonzero(np.abs(samples) > 0.1 * np.abs(samples).max())[0]
+        first, last = (int(loud[0]), int(loud[-1])) if len(loud) else (0, len(samples))
+        n = int(length * RATE)
+        result = []
+        for fraction in fractions:
+            offset = first + int(fraction * (last - first))
+            if offset + n <= len(samples):
+                result.append((offset, samples[offset:offset + n]))
+        _templates[index] = result
+    return _templates[index]
+
+
+def _match_scores(x, template):
+    """Normalised cross-correlation of every position of x with the template."""
+    n = len(template)
+    size = 1 << int(np.ceil(np.log2(len(x) + n)))
+    corr = np.fft.irfft(np.fft.rfft(x, size) * np.conj(np.fft.rfft(template, size)), size)[:len(x) - n + 1]
+    energy = np.concatenate(([0.0], np.cumsum(x * x)))
+    local = energy[n:] - energy[:-n]
+    t2 = np.dot(template, template)
+    score = corr / np.sqrt(np.maximum(local, 1e-9) * t2)
+    score[local < 1e-3 * t2] = 0.0
+    return score
+
+
+def _piece_scores(x, index):
+    """For each piece of clip `index`: (offset, score of the piece at every position of x)."""
+    return [(offset, _match_scores(x, template)) for offset, template in clip_templates(index)
+            if len(x) > len(template)]
+
+
+def _onsets(pieces, threshold, agreeing=2):
+    """Clip starts where at least `agreeing` pieces match at one start (within 3 ms)."""
+    matches = sorted((int(position) - offset, k) for k, (offset, score) in enumerate(pieces)
+                     for position in np.nonzero(score > threshold)[0])
+    onsets, group = [], []
+    for match in matches + [None]:
+        if group and (match is None or match[0] - group[0][0] > RATE * 3 // 1000):
+            if len({k for _, k in group}) >= agreeing:
+                position = int(np.median([p for p, _ in group]))
+                if not onsets or position - onsets[-1] > RATE // 20:
+                    onsets.append(position)
+            group = []
+        if match is not None:
+            group.append(match)
+    return onsets
+
+
+def _whole_clip_score(pieces, position):
+    """How well the whole clip matches when it starts at `position`: the mean of every piece's
+    best score within 3 ms (a piece that lies beyond the recording counts 0)."""
+    slack = RATE * 3 // 1000
+    total = 0.0
+    for offset, score in pieces:
+        at = position + offset
+        window = score[max(at - slack, 0):max(at + slack + 1, 0)]
+        total += float(window.max()) if len(window) else 0.0
+    return total / max(len(pieces), 1)
+
+
+def find_onsets(recording, index, threshold=0.9):
+    """Sample positions in `recording` where clip `index` starts (at least two of its pieces
+    agree). Clips that share a sound can match each other's pieces: where several clips may
+    sound, heard_clips() tells them apart."""
+    return _onsets(_piece_scores(recording.astype(np.float64), index), threshold)
+
+
+def heard_clips(recording, indices=range(1, 49), threshold=0.9):
+    """(position, index) of every clip start heard in the recording, among the clips `indices`
+    that may sound, in order; where several clips match at one moment, the one whose whole
+    waveform matches best."""
+    x = recording.astype(np.float64)
+    found = []
+    for index in indices:
+        pieces = _piece_scores(x, index)
+        found += [(position, -_whole_clip_score(pieces, position), index) for position in _onsets(pieces, threshold)]
+    result = []
+    for position, negative_score, index in sorted(found, key=lambda f: (f[0], f[1])):
+        if result and position - result[-1][0] < RATE // 20:
+            if -negative_score > result[-1][2]:
+                result[-1] = (position, index, -negative_score)
+            continue
+        result.append((position, index, -negative_score))
+    return [(position, index) for position, index, _score in result]
+
+
+# ---------------------------------------------------------------------------------------------
+
+class Session:
+    """A private desktop: Xvfb, openbox, optionally trayer, and optionally a PulseAudio null sink."""
+
+    def __init__(self, tray=True, audio=True, window_manager=True):
+        self.dir = tempfile.mkdtemp(prefix="fonika-e2e-")
+        self.processes = {}
+        self.env = {
+            "PATH": os.path.join(self.dir, "bin") + ":" + os.environ.get("PATH", "/usr/bin:/bin"),
+            "HOME": os.path.join(self.dir, "home"),
+            "XDG_RUNTIME_DIR": os.path.join(self.dir, "xdg"),
+            "LANG": "C.UTF-8",
+            # No session bus: Qt uses the X tray (XEmbed), which trayer hosts.
+            "DBUS_SESSION_BUS_ADDRESS": "unix:path=" + os.path.join(self.dir, "no-bus"),
+            "QT_QPA_PLATFORM": "xcb",
+        }
+        try:
+            self._start(tray, audio, window_manager)
+        except BaseException:
+            self.close()
+            raise
+
+    def _start(self, tray, audio, window_manager):
+        for d in ("bin", "home", "xdg"):
+            os.makedirs(os.path.join(self.dir, d), mode=0o700, exist_ok=True)
+        # Links open through xdg-open; this one only writes down what it was asked to open.
+        self.opened_log = os.path.join(self.dir, "opened.txt")
+        opener = os.path.join(self.dir, "bin", "xdg-open")
+        with open(opener, "w") as f:
+            f.write('#!/bin/sh\nprintf "%%s\\n" "$1" >> "%s"\n' % self.opened_log)
+        os.chmod(opener, 0o755)
+        self._start_display()
+        if window_manager:
+            self._spawn("openbox", ["openbox", "--sm-disable"])
+            wait_until(self._window_manager_running, what="openbox")
+        if tray:
+            self.start_tray()
+        self.pulse_socket = os.path.join(self.dir, "pulse.sock")
+        if audio:
+            self._start_pulseaudio()
+        else:
+            self.env["PULSE_SERVER"] = "unix:" + os.path.join(self.dir, "no-pulse.sock")
+
+    # -- processes --
+    def _spawn(self, name, args, **kwargs):
+        with open(os.path.join(self.dir, name + ".log"), "wb") as log:
+            process = subprocess.Popen(args, env=self.env, stdout=log, stderr=subprocess.STDOUT, **kwargs)
+        self.processes[name] = process
+        return process
+
+    def _stop(self, name, sig=signal.SIGTERM):
+        process = self.processes.pop(name, None)
+        if process is None or process.poll() is not None:
+            return
+        process.send_signal(sig)
+        try:
+            process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+    def _start_display(self):
+        read_end, write_end = os.pipe()
+        process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN, "-nolisten", "tcp",
+             "-noreset"], pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        self.processes["Xvfb"] = process
+        number = b""
+        while not number.endswith(b"\n"):
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                raise RuntimeError("Xvfb did not start")
+            number += chunk
+        os.close(read_end)
+        self.display = ":" + number.decode().strip()
+        self.env["DISPLAY"] = self.display
+
+    def _window_manager_running(self):
+        out = run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], self.env, check=False)
+        return "window id" in out
+
+    def start_tray(self):
+        self._spawn("trayer", ["trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
+                               "--height", "32", "--SetDockType", "true", "--transparent", "false"])
+        wait_until(self.tray_host, what="trayer to own the system tray")
+
+    def stop_tray(self):
+        self._stop("trayer")
+
+    def tray_host(self):
+        """The window that owns the system tray selection, or 0 when no tray host runs."""
+        return selection_owner(self.display, "_NET_SYSTEM_TRAY_S0")
+
+    def tray_window(self):
+        """The tray host's visible panel."""
+        out = run(["xdotool", "search", "--classname", "panel"], self.env, check=False)
+        for wid in out.split():
+            info = window_info(self.env, int(wid))
+            if info and info["mapped"]:
+                return int(wid)
+        return None
+
+    def tray_icons(self):
+        """The program's windows docked in the tray host, as (x, y, width, height) on the screen."""
+        tray = self.tray_window()
+        if tray is None:
+            return []
+        out = run(["xwininfo", "-tree", "-id", str(tray)], self.env, check=False)
+        icons = []
+        for line in out.splitlines():
+            m = re.search(r'\("fonika" "fonika"\)\s+(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)', line)
+            if m:
+                w, h, x, y = map(int, m.groups())
+                icons.append((x, y, w, h))
+        return icons
+
+    def _start_pulseaudio(self):
+        self.env["PULSE_SERVER"] = "unix:" + self.pulse_socket
+        self._spawn("pulseaudio", [
+            "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+            "--disable-shm=true",
+            "-L", "module-null-sink sink_name=test_sink rate=%d channels=1" % RATE,
+            "-L", "module-native-protocol-unix socket=%s auth-anonymous=1" % self.pulse_socket])
+        wait_until(lambda: run(["pactl", "info"], self.env, check=False).find("test_sink") >= 0,
+                   what="the PulseAudio server")
+        # A stream of zeros keeps the sink running, so the recording has no gaps.
+        # Its short latency keeps the sink rendering in small blocks, so a recording starts at once.
+        with open("/dev/zero", "rb") as zeros:
+            self._spawn("keepalive", ["pacat", "--playback", "-d", "test_sink", "--format=s16le",
+                                      "--rate=%d" % RATE, "--channels=1", "--latency-msec=20"], stdin=zeros)
+
+    def close(self):
+        for name in list(self.processes)[::-1]:
+            self._stop(name)
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    # -- the screen, the pointer and the keyboard --
+    def screenshot(self):
+        """What the screen shows. ImageMagick's import composes the windows as they are stacked;
+        xwd of the root window leaves a window that maps over another black here."""
+        data = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], env=self.env,
+                              stdout=subprocess.PIPE, check=True).stdout
+        return Image(np.frombuffer(data, dtype=np.uint8).reshape(SCREEN[1], SCREEN[0], 3).copy())
+
+    def xdotool(self, *args):
+        return run(["xdotool"] + [str(a) for a in args], self.env)
+
+    def pointer(self):
+        out = self.xdotool("getmouselocation", "--shell")
+        values = dict(line.split("=") for line in out.split())
+        return int(values["X"]), int(values["Y"])
+
+    # A second press within the double-click time (400 ms in Qt) is a double-click, which the
+    # chart and the icon deliver as no press (as on Windows). A person pressing again later is
+    # what the tests mean, so presses are kept that far apart unless a test asks for a double-click.
+    double_click_time = 0.45
+
+    def press(self, button=1):
+        wait = getattr(self, "_last_press", 0.0) + self.double_click_time - time.monotonic()
+        if wait > 0:
+            time.sleep(wait)
+        self.xdotool("mousedown", button)
+        self._last_press = time.monotonic()
+
+    def release(self, button=1):
+        self.xdotool("mouseup", button)
+
+    def click(self, button=1):
+        self.press(button)
+        self.release(button)
+
+    def move_pointer(self, x, y):
+        # Not xdotool's --sync: it waits seconds when the pointer is already there.
+        self.xdotool("mousemove", x, y)
+        wait_until(lambda: self.pointer() == (x, y), interval=0.01, what="the pointer at %d,%d" % (x, y))
+
+    def windows_of(self, pid):
+        out = run(["xdotool", "search", "--all", "--pid", str(pid), "--name", ".*"], self.env, check=False)
+        return [int(w) for w in out.split()]
+
+    def opened_links(self):
+        if not os.path.exists(self.opened_log):
+            return []
+        with open(self.opened_log) as f:
+            return [line.rstrip("\n") for line in f]
+
+    def recorder(self):
+        return Recorder(self)
+
+    def other_window(self):
+        """Starts another program's window and makes it the active one; returns (process, id)."""
+        process = subprocess.Popen([OTHER_WINDOW], env=self.env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        def mapped():
+            for wid in self.windows_of(process.pid):
+                info = window_info(self.env, wid)
+                if info and info["mapped"] and info["width"] == 530:
+                    return wid
+            return None
+        wid = wait_until(mapped, what="the other window")
+        self.xdotool("windowactivate", "--sync", wid)
+        return process, wid
+
+
+def window_info(env, wid):
+    out = run(["xwininfo", "-id", str(wid)], env, check=False)
+    if "Absolute upper-left X" not in out:
+        return None
+    def field(name):
+        return int(re.search(name + r":\s+(-?\d+)", out).group(1))
+    return {"x": field("Absolute upper-left X"), "y": field("Absolute upper-left Y"),
+            "width": field("Width"), "height": field("Height"),
+            "mapped": "IsViewable" in out}
+
+
+def window_property(env, wid, name):
+    return run(["xprop", "-id", str(wid), name], env, check=False)
+
+
+class Recorder:
+    """Records the null sink's monitor from now on (parec), as 48 kHz mono samples."""
+
+    def __init__(self, session):
+        self.session = session
+        self.process = subprocess.Popen(
+            ["parec", "--latency-msec=10", "-d", "test_sink.monitor", "--rate=%d" % RATE, "--channels=1",
+             "--format=s16le", "--raw"], env=session.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self.chunks = []
+        self.arrivals = []  # (monotonic time, samples received so far)
+        self.lock = threading.Lock()
+        self.thread = threading.Thread(target=self._read, daemon=True)
+        self.thread.start()
+        wait_until(lambda: self.arrivals, what="the recording to start")
+
+    def _read(self):
+        received = 0
+        while True:
+            data = os.read(self.process.stdout.fileno(), 65536)
+            if not data:
+                break
+            now = time.monotonic()
+            with self.lock:
+                self.chunks.append(data)
+                received += len(data) // 2
+                self.arrivals.append((now, received))
+
+    def samples(self):
+        with self.lock:
+            data = b"".join(self.chunks)
+        return np.frombuffer(data[:len(data) // 2 * 2], dtype="<i2")
+
+    def sample_time(self, index):
+        """The monotonic time at which sample `index` was captured, estimated from the arrivals
+        (the least delayed chunk gives the offset between the sink's clock and ours)."""
+        with self.lock:
+            pairs = list(self.arrivals)
+        offset = min(t - n / RATE for t, n in pairs)
+        return offset + index / RATE
+
+    def wait_for_onsets(self, index, count=1, timeout=10.0, start=0, among=None):
+        """Waits until clip `index` has started `count` times (after sample `start`); returns the
+        onsets found. `among`: the clips that may sound meanwhile, when some of them share a
+        sound with this one (then each onset goes to the clip that matches best)."""
+        def found():
+            samples = self.samples()
+            if among is None:
+                onsets = find_onsets(samples, index)
+            else:
+                onsets = [p for p, i in heard_clips(samples, sorted(set(among) | {index})) if i == index]
+            onsets = [o for o in onsets if o >= start]
+            return onsets if len(onsets) >= count else None
+        return wait_until(found, timeout=timeout, interval=0.25, what="clip %d to be heard" % index)
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.send_signal(signal.SIGINT)
+            try:
+                self.process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+        self.thread.join(timeout=5)
+        self.process.stdout.close()
+
+
+class Program:
+    """One copy of the program in a folder of its own, with its own autostart folder."""
+
+    def __init__(self, session, folder="Fonika", settings=None, executable=PROGRAM, config_home=None,
+                 copy=True):
+        self.session = session
+        self.base = tempfile.mkdtemp(prefix="program-", dir=session.dir)
+        if copy:
+            self.folder = os.path.join(self.base, folder)
+            os.makedirs(self.folder)
+            self.executable = os.path.join(self.folder, "fonika")
+            shutil.copy2(executable, self.executable)
+            # The sound module goes with it, as it lies beside the program in the build folder.
+            shutil.copy2(os.path.join(os.path.dirname(executable), SOUND_MODULE), self.folder)
+        else:
+            self.executable = os.path.abspath(executable)
+            self.folder = os.path.dirname(self.executable)
+        self.settings_path = os.path.join(self.folder, "Fonika.ini")
+        if settings is not None:
+            with open(self.settings_path, "wb") as f:
+                f.write(settings)
+        self.config_home = config_home or os.path.join(self.base, "config")
+        self.autostart_path = os.path.join(self.config_home, "autostart", "Tavimo(Qira).desktop")
+        self.process = None
+        self.log_path = os.path.join(self.base, "program.log")
+        self.main = None
+
+    # -- life --
+    def start(self, *args, wait=True, wrapper=()):
+        env = dict(self.session.env, XDG_CONFIG_HOME=self.config_home)
+        self.wrapped, self._pid = bool(wrapper), None
+        with open(self.log_path, "wb") as log:
+            self.process = subprocess.Popen(list(wrapper) + [self.executable] + list(args), env=env,
+                                            cwd=self.base, stdout=log, stderr=subprocess.STDOUT)
+        if wait:
+            self.wait_main_window()
+        return self
+
+    @property
+    def pid(self):
+        """The program's process id (a wrapper such as strace runs it as its child)."""
+        if not self.wrapped:
+            return self.process.pid
+        def child():
+            for entry in os.listdir("/proc"):
+                if not entry.isdigit():
+                    continue
+                try:
+                    if os.readlink("/proc/%s/exe" % entry) == self.executable:
+                        return int(entry)
+                except OSError:
+                    continue
+            return None
+        if self._pid is None:
+            self._pid = wait_until(child, what="the program's process")
+        return self._pid
+
+    def main_window(self, mapped=False):
+        """The main window's id, once it exists (or once it is mapped); None before. Looked up
+        afresh: Qt may replace a native window while it starts."""
+        for wid in self.session.windows_of(self.pid):
+            name = run(["xdotool", "getwindowname", str(wid)], self.session.env, check=False).strip()
+            if name == CAPTION:
+                info = window_info(self.session.env, wid)
+                if info and (info["mapped"] or not mapped):
+                    return wid
+        return None
+
+    def wait_main_window(self, mapped=True, timeout=15):
+        self.main = wait_until(lambda: self.main_window(mapped), timeout=timeout,
+                               what="the main window" + (" to be mapped" if mapped else ""))
+        if mapped:
+            wait_until(lambda: self.panel_matches_chart(), timeout=timeout, what="the chart to be painted")
+        return self.main
+
+    def is_mapped(self, wid=None):
+        """Whether the window (the main window by default) is mapped."""
+        if wid is None:
+            wid = self.main_window(mapped=True)
+            if wid is not None:
+                self.main = wid
+            return wid is not None
+        info = window_info(self.session.env, wid)
+        return bool(info and info["mapped"])
+
+    def exit_code(self, timeout=10):
+        try:
+            return self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            return None
+
+    def running(self):
+        return self.process is not None and self.process.poll() is None
+
+    def kill(self):
+        if self.running():
+            self.process.kill()
+            self.process.wait()
+
+    def log(self):
+        with open(self.log_path, "rb") as f:
+            return f.read().decode(errors="replace")
+
+    # -- windows --
+    def geometry(self, wid=None):
+        return window_info(self.session.env, wid or self.main)
+
+    def panel_origin(self):
+        info = self.geometry()
+        return info["x"], info["y"]
+
+    def to_screen(self, x, y):
+        ox, oy = self.panel_origin()
+        return ox + x, oy + y
+
+    def mapped_windows(self):
+        """The program's mapped windows other than the main window, with their geometry."""
+        result = []
+        for wid in self.session.windows_of(self.pid):
+            if wid == self.main:
+                continue
+            info = window_info(self.session.env, wid)
+            if info and info["mapped"] and info["width"] > 1:
+                info["id"] = wid
+                result.append(info)
+        return result
+
+    def card(self):
+        """The shown card's geometry, or None."""
+        for info in self.mapped_windows():
+            if (info["width"], info["height"]) == (309, 314):
+                return info
+        return None
+
+    def about(self):
+        for info in self.mapped_windows():
+            if (info["width"], info["height"]) == (356, 395):
+                return info
+        return None
+
+    def popup_menu(self):
+        """The open context menu's geometry, or None (a tall, narrow override-redirect window)."""
+        for info in self.mapped_windows():
+            if info["height"] > 300 and info["width"] < 300 and (info["width"], info["height"]) != (309, 314):
+                return info
+        return None
+
+    def message_box(self):
+        for wid in self.session.windows_of(self.pid):
+            name = run(["xdotool", "getwindowname", str(wid)], self.session.env, check=False).strip()
+            if name == "信息：" and self.is_mapped(wid):
+                info = window_info(self.session.env, wid)
+                info["id"] = wid
+                return info
+        return None
+
+    def net_wm_state(self):
+        return window_property(self.session.env, self.main, "_NET_WM_STATE")
+
+    def always_on_top(self):
+        return "_NET_WM_STATE_ABOVE" in self.net_wm_state()
+
+    # -- the chart panel --
+    def panel_image(self):
+        x, y = self.panel_origin()
+        return self.session.screenshot().crop(x, y, 530, 459)
+
+    def panel_matches_chart(self, tolerance=0):
+        return differing_pixels(self.panel_image(), chart_picture()) <= tolerance
+
+    def hover(self, x, y):
+        """Moves the pointer to panel pixel (x, y)."""
+        sx, sy = self.to_screen(x, y)
+        self.session.move_pointer(sx, sy)
+
+    def hover_symbol(self, index):
+        self.hover(*centre(SYMBOL[index]))
+
+    def hover_empty(self):
+        self.hover(100, 60)  # the header: no hot spot, and never under a shown card
+
+    def click(self, button=1):
+        self.session.click(button)
+
+    def focus(self):
+        self.session.xdotool("windowactivate", "--sync", self.main)
+
+    def key(self, *keys):
+        self.session.xdotool("key", *keys)
+
+    # -- the context menu --
+    def open_menu(self, at=(480, 300)):
+        self.hover(*at)
+        self.session.press(3)
+        self.session.release(3)
+        return wait_until(self.popup_menu, what="the context menu")
+
+    def tray_icon(self):
+        icons = wait_until(self.session.tray_icons, what="the notification icon")
+        x, y, w, h = icons[0]
+        return x + w // 2, y + h // 2
+
+    def open_tray_menu(self):
+        self.session.move_pointer(*self.tray_icon())
+        self.session.press(3)
+        self.session.release(3)
+        return wait_until(self.popup_menu, what="the context menu from the icon")
+
+    def choose_in_open_menu(self, caption, occurrence=1):
+        positions = [n for n, c in enumerate(MENU_ITEMS) if c == caption]
+        self.key(*(["Down"] * (positions[occurrence - 1] + 1) + ["Return"]))
+        wait_until(lambda: self.popup_menu() is None, what="the menu to close")
+
+    def choose(self, caption, occurrence=1):
+        """Opens the menu on the chart and chooses an entry with the keyboard."""
+        self.open_menu()
+        self.choose_in_open_menu(caption, occurrence)
+
+    # -- files --
+    def settings_bytes(self):
+        if not os.path.exists(self.settings_path):
+            return None
+        with open(self.settings_path, "rb") as f:
+            return f.read()
+
+    def autostart_text(self):
+        if not os.path.exists(self.autostart_path):
+            return None
+        with open(self.autostart_path, "rb") as f:
+            return f.read().decode("utf-8")
+
+
+_chart = None
+
+
+def chart_picture():
+    global _chart
+    if _chart is None:
+        _chart = load_picture(os.path.join(ASSETS, "chart.gif"))
+    return _chart
+
+
+def card_picture(index):
+    return load_picture(os.path.join(ASSETS, "cards", "%02d.gif" % index))
+
+
+def frame_band(spot):
+    """The pixels a 5 px frame around the spot covers: (outer rectangle, inner rectangle)."""
+    left, top, right, bottom = spot
+    return (left - 2, top - 2, right + 2, bottom + 2), (left + 3, top + 3, right - 3, bottom - 3)
+
+
+def frame_colour_count(image, spot, colour):
+    """How many pixels of the frame band around the spot have the colour, out of how many."""
+    (ol, ot, orr, ob), (il, it, ir, ib) = frame_band(spot)
+    region = image.pixels[ot:ob + 1, ol:orr + 1].astype(int)
+    mask = np.ones(region.shape[:2], dtype=bool)
+    if ir >= il and ib >= it:
+        mask[it - ot:ib - ot + 1, il - ol:ir - ol + 1] = False
+    match = (np.abs(region - np.array(colour)).sum(axis=2) == 0) & mask
+    return int(match.sum()), int(mask.sum())
+
+
+def parse_desktop_exec(value):
+    """Splits an Exec value of a desktop entry into its arguments, by the Desktop Entry rules:
+    the string escapes first (\\s \\n \\t \\r \\\\), then quoting with \\" \\` \\$ \\\\ inside quotes,
+    and %% for a literal percent sign anywhere (as GLib reads it). Written here independently of
+    the program's code."""
+    unescaped, n = [], 0
+    escapes = {"s": " ", "n": "\n", "t": "\t", "r": "\r", "\\": "\\"}
+    while n < len(value):
+        c = value[n]
+        if c == "\\" and n + 1 < len(value) and value[n + 1] in escapes:
+            unescaped.append(escapes[value[n + 1]])
+            n += 2
+            continue
+        unescaped.append(c)
+        n += 1
+    text = "".join(unescaped)
+    args, current, quoted, started, n = [], [], False, False, 0
+    while n < len(text):
+        c = text[n]
+        if c == "%":  # a literal percent sign, quoted or not (field codes have no place here)
+            if text[n + 1:n + 2] != "%":
+                raise ValueError("field code in Exec: %r" % value)
+            current.append("%")
+            n += 2
+            continue
+        if quoted:
+            if c == "\\" and n + 1 < len(text) and text[n + 1] in '"`$\\':
+                current.append(text[n + 1])
+                n += 2
+                continue
+            if c == '"':
+                quoted = False
+            else:
+                current.append(c)
+        elif c == '"':
+            quoted, started = True, True
+        elif c == " ":
+            if current or started:
+                args.append("".join(current))
+            current, started = [], False
+        else:
+            current.append(c)
+        n += 1
+    if quoted:
+        raise ValueError("unterminated quote in Exec: %r" % value)
+    if current or started:
+        args.append("".join(current))
+    return args
+
+
+def selection_owner(display, selection):
+    x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XGetSelectionOwner.restype = ctypes.c_ulong
+    x11.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    dpy = x11.XOpenDisplay(display.encode())
+    if not dpy:
+        return 0
+    try:
+        return int(x11.XGetSelectionOwner(dpy, x11.XInternAtom(dpy, selection.encode(), 0)))
+    finally:
+        x11.XCloseDisplay(dpy)
+
+
+class _XFixesCursorImage(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short), ("width", ctypes.c_ushort),
+                ("height", ctypes.c_ushort), ("xhot", ctypes.c_ushort), ("yhot", ctypes.c_ushort),
+                ("cursor_serial", ctypes.c_ulong), ("pixels", ctypes.POINTER(ctypes.c_ulong)),
+                ("atom", ctypes.c_ulong), ("name", ctypes.c_char_p)]
+
+
+def cursor_image(display):
+    """The pointer's current cursor as (width, height, xhot, yhot, pixels): what the user sees."""
+    x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+    xfixes = ctypes.cdll.LoadLibrary("libXfixes.so.3")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    x11.XFree.argtypes = [ctypes.c_void_p]
+    xfixes.XFixesGetCursorImage.restype = ctypes.POINTER(_XFixesCursorImage)
+    xfixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
+    dpy = x11.XOpenDisplay(display.encode())
+    try:
+        image = xfixes.XFixesGetCursorImage(dpy).contents
+        n = image.width * image.height
+        result = (image.width, image.height, image.xhot, image.yhot,
+                  tuple(image.pixels[k] & 0xFFFFFFFF for k in range(n)))
+        x11.XFree(ctypes.addressof(image))
+        return result
+    finally:
+        x11.XCloseDisplay(dpy)
+
+
+# The X test extension, for benchmarks that need the exact moment of a pointer event.
+class XTest:
+    def __init__(self, display):
+        self.x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+        self.xtst = ctypes.cdll.LoadLibrary("libXtst.so.6")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.dpy = self.x11.XOpenDisplay(display.encode())
+        if not self.dpy:
+            raise RuntimeError("cannot open display " + display)
+        self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
+                                                   ctypes.c_ulong]
+        self.xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        self.x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    def move(self, x, y):
+        """Moves the pointer; returns the monotonic time at which the server had it."""
+        self.xtst.XTestFakeMotionEvent(self.dpy, -1, x, y, 0)
+        self.x11.XSync(self.dpy, 0)
+        return time.monotonic()
+
+    def close(self):
+        self.x11.XCloseDisplay(self.dpy)
+
+
+class ProgramTest(unittest.TestCase):
+    """A test case with a session of its own for the whole class; each test starts its own copy
+    of the program, which is killed at the end if it still runs."""
+
+    session_options = {}
+
+    @classmethod
+    def setUpClass(cls):
+        cls.session = Session(**cls.session_options)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.close()
+
+    def program(self, *args, settings=None, folder="Fonika", wait=True, config_home=None, start=True, wrapper=()):
+        program = Program(self.session, folder=folder, settings=settings, config_home=config_home)
+        self.addCleanup(program.kill)
+        if start:
+            program.start(*args, wait=wait, wrapper=wrapper)
+        return program
+
+    def recorder(self):
+        recorder = self.session.recorder()
+        self.addCleanup(recorder.stop)
+        return recorder
+
+    def close_with_escape(self, program):
+        program.hover_empty()
+        program.focus()
+        program.key("Escape")
+        self.assertEqual(program.exit_code(), 0, "the program should end with exit code 0 after Esc")

@@ -1,0 +1,319 @@
+"""The chart as the user meets it: hovering and pressing symbols, the frame, the card, the cursor,
+the category read-aloud, and the card's own events."""
+
+import time
+import unittest
+
+from fonika_e2e import (CAPTION, CATEGORY, CATEGORY_LISTS, RATE, SCREEN, SYMBOL, ProgramTest, card_picture, centre,
+                        chart_picture, cursor_image, differing_pixels, find_onsets, frame_band, frame_colour_count,
+                        wait_until, window_property)
+
+RED = (255, 0, 0)
+YELLOW = (255, 255, 0)
+
+
+def frame_complete(panel, spot, colour):
+    on, total = frame_colour_count(panel, spot, colour)
+    return on == total
+
+
+def outside_band_differs(panel, spot, covered=None):
+    """Pixels outside the spot's frame band (and outside a covered rectangle of the panel, such as
+    the card over it) that are not the chart picture."""
+    (ol, ot, orr, ob), _inner = frame_band(spot)
+    a = panel.pixels.astype(int)
+    b = chart_picture().pixels.astype(int)
+    diff = (abs(a - b).sum(axis=2) > 0)
+    diff[ot:ob + 1, ol:orr + 1] = False
+    if covered is not None:
+        x, y, w, h = covered
+        diff[max(y, 0):max(y + h, 0), max(x, 0):max(x + w, 0)] = False
+    return int(diff.sum())
+
+
+class WindowTest(ProgramTest):
+    def test_window_is_centred_fixed_in_size_and_cannot_be_maximised(self):
+        program = self.program()
+        env = self.session.env
+        info = program.geometry()
+        self.assertEqual((info["width"], info["height"]), (530, 459), "the client area is the chart")
+        left, _right, top, _bottom = [int(v) for v in
+                                      window_property(env, program.main, "_NET_FRAME_EXTENTS").split("=")[1].split(",")]
+        self.assertEqual((info["x"] - left, info["y"] - top), ((SCREEN[0] - 536) // 2, (SCREEN[1] - 488) // 2),
+                         "the frame is centred with the nominal 536 x 488")
+        hints = window_property(env, program.main, "WM_NORMAL_HINTS")
+        self.assertIn("minimum size: 530 by 459", hints)
+        self.assertIn("maximum size: 530 by 459", hints)
+        actions = window_property(env, program.main, "_NET_WM_ALLOWED_ACTIONS")
+        for allowed in ("_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_CLOSE", "_NET_WM_ACTION_MOVE"):
+            self.assertIn(allowed, actions)
+        for refused in ("_NET_WM_ACTION_MAXIMIZE", "_NET_WM_ACTION_RESIZE"):
+            self.assertNotIn(refused, actions)
+        self.assertIn('"%s"' % CAPTION, window_property(env, program.main, "_NET_WM_NAME"))
+
+
+class HoverTest(ProgramTest):
+    def test_hover_frames_the_symbol_plays_it_once_and_shows_its_card_beside_the_pointer(self):
+        program = self.program()
+        recorder = self.recorder()
+        arrow = cursor_image(self.session.display)
+
+        program.hover_symbol(6)
+        card = wait_until(program.card, what="card 6")
+        px, py = self.session.pointer()
+        self.assertEqual((card["x"], card["y"]), (px + 50, py + 50))
+        shot = self.session.screenshot()
+        # The card shows its picture inside the frame: the client area is 299 x 304.
+        self.assertEqual(differing_pixels(shot.crop(card["x"] + 5, card["y"] + 5, 299, 304),
+                                          card_picture(6).crop(0, 0, 299, 304)), 0)
+        ox, oy = program.panel_origin()
+        panel = shot.crop(ox, oy, 530, 459)
+        on, total = frame_colour_count(panel, SYMBOL[6], RED)
+        self.assertEqual(on, total, "the red frame covers 2 px outside and 2 px inside the cell")
+        covered = (card["x"] - ox, card["y"] - oy, card["width"], card["height"])
+        self.assertEqual(outside_band_differs(panel, SYMBOL[6], covered), 0)
+        recorder.wait_for_onsets(6)
+        hand = cursor_image(self.session.display)
+        self.assertNotEqual(hand, arrow, "the pointing hand over a symbol")
+
+        # Moving inside the cell does nothing more: no second sound, the card stays.
+        left, top, right, bottom = SYMBOL[6]
+        for x, y in ((left + 2, top + 2), (right - 1, bottom - 1), (left + 10, top + 20)):
+            program.hover(x, y)
+        time.sleep(1.0)
+        self.assertEqual(len(find_onsets(recorder.samples(), 6)), 1)
+        self.assertEqual(program.card()["x"], card["x"])
+
+        # Empty chart area clears the frame and hides the card; the arrow is back.
+        program.hover_empty()
+        wait_until(lambda: program.card() is None, what="the card to hide")
+        wait_until(program.panel_matches_chart, what="the frame to be cleared")
+        self.assertEqual(cursor_image(self.session.display), arrow)
+
+        # Coming back plays it again.
+        program.hover_symbol(6)
+        recorder.wait_for_onsets(6, count=2)
+
+    def test_hover_over_a_category_only_frames_it(self):
+        program = self.program()
+        recorder = self.recorder()
+        program.hover(*centre(CATEGORY[2]))
+        wait_until(lambda: frame_colour_count(program.panel_image(), CATEGORY[2], RED)[0] > 0,
+                   what="the frame on 清辅音")
+        time.sleep(1.0)
+        self.assertIsNone(program.card())
+        self.assertEqual(len(recorder.samples().nonzero()[0]), 0, "hovering a category plays nothing")
+
+    def test_ctrl_alone_mutes_the_hover_sound_and_card_but_not_the_frame(self):
+        program = self.program()
+        recorder = self.recorder()
+        self.session.xdotool("keydown", "ctrl")
+        try:
+            program.hover_symbol(12)
+            wait_until(lambda: frame_colour_count(program.panel_image(), SYMBOL[12], RED)[0] > 0,
+                       what="the frame on symbol 12")
+            time.sleep(1.0)
+        finally:
+            self.session.xdotool("keyup", "ctrl")
+        self.assertIsNone(program.card())
+        self.assertEqual(find_onsets(recorder.samples(), 12), [])
+        # Ctrl with Shift is not Ctrl alone.
+        program.hover_empty()
+        self.session.xdotool("keydown", "ctrl", "keydown", "shift")
+        try:
+            program.hover_symbol(13)
+            recorder.wait_for_onsets(13)
+            wait_until(program.card, what="card 13")
+        finally:
+            self.session.xdotool("keyup", "shift", "keyup", "ctrl")
+
+    def test_a_frame_survives_covering_and_the_pointer_leaving_the_window(self):
+        program = self.program()
+        program.hover_symbol(47)
+        wait_until(program.card, what="card 47")
+        # Straight out of the window from the cell: no event on the chart, everything stays.
+        self.session.move_pointer(5, 1015)
+        time.sleep(0.5)
+        self.assertIsNotNone(program.card())
+        self.session.xdotool("windowminimize", "--sync", program.main)
+        wait_until(lambda: not program.is_mapped(), what="the window to be minimised")
+        self.session.xdotool("windowactivate", "--sync", program.main)
+        wait_until(program.is_mapped, what="the window to come back")
+        panel = wait_until(lambda: (lambda p: p if frame_colour_count(p, SYMBOL[47], RED)[0] > 0 else None)(
+            program.panel_image()), what="the repainted frame")
+        on, total = frame_colour_count(panel, SYMBOL[47], RED)
+        self.assertEqual(on, total)
+        self.assertEqual(outside_band_differs(panel, SYMBOL[47]), 0)
+
+
+class PressTest(ProgramTest):
+    def test_press_animates_to_a_yellow_square_plays_again_and_the_release_draws_red(self):
+        program = self.program()
+        recorder = self.recorder()
+        program.hover_symbol(6)
+        recorder.wait_for_onsets(6)
+        left, top, _r, _b = SYMBOL[6]
+        self.session.press(1)
+        try:
+            # The animation ends in a 2 x 2 rectangle at the centre (a 7 x 7 yellow square).
+            square = (left + 17 - 2, top + 15 - 2, 7, 7)
+
+            def yellow_square():
+                p = program.panel_image().crop(*square)
+                return (p.pixels == YELLOW).all()
+            wait_until(yellow_square, what="the yellow square at the cell's centre")
+            on, _total = frame_colour_count(program.panel_image(), SYMBOL[6], RED)
+            self.assertEqual(on, 0, "the press replaced the red frame")
+            recorder.wait_for_onsets(6, count=2)
+        finally:
+            self.session.release(1)
+        wait_until(lambda: frame_complete(program.panel_image(), SYMBOL[6], RED), what="the red frame after release")
+        self.assertIsNotNone(program.card())
+
+    def test_double_click_is_one_press(self):
+        program = self.program()
+        recorder = self.recorder()
+        # Ctrl alone mutes the hover, so only presses can sound.
+        self.session.xdotool("keydown", "ctrl")
+        program.hover_symbol(20)
+        self.session.xdotool("keyup", "ctrl")
+        self.session.xdotool("click", "--repeat", 2, "--delay", 80, 1)
+        recorder.wait_for_onsets(20)
+        time.sleep(1.5)
+        self.assertEqual(len(find_onsets(recorder.samples(), 20)), 1, "the second press of a double-click is no press")
+
+    def test_right_press_opens_the_menu_and_plays_nothing(self):
+        program = self.program()
+        self.session.xdotool("keydown", "ctrl")
+        program.hover_symbol(9)
+        self.session.xdotool("keyup", "ctrl")
+        recorder = self.recorder()
+        x, y = self.session.pointer()
+        self.session.press(3)
+        menu = wait_until(program.popup_menu, what="the context menu on the press")
+        self.session.release(3)
+        self.assertEqual((menu["x"], menu["y"]), (x + 3, y + 3))
+        program.key("Escape")
+        wait_until(lambda: program.popup_menu() is None, what="the menu to close")
+        time.sleep(0.5)
+        self.assertEqual(find_onsets(recorder.samples(), 9), [])
+        self.assertIsNone(program.card())
+
+
+class ReadAloudTest(ProgramTest):
+    def test_a_category_press_reads_its_symbols_in_order_about_one_second_apart(self):
+        program = self.program()
+        recorder = self.recorder()
+        start = len(recorder.samples())
+        program.hover(*centre(CATEGORY[6]))  # 短元音: 34 to 40
+        self.session.click(1)
+        expected = CATEGORY_LISTS[6]
+        recorder.wait_for_onsets(expected[-1], start=start, timeout=15)
+        samples = recorder.samples()
+        onsets = []
+        for index in expected:
+            found = [o for o in find_onsets(samples, index) if o >= start]
+            self.assertEqual(len(found), 1, "symbol %d is read once" % index)
+            onsets.append(found[0])
+        gaps = [(b - a) / RATE for a, b in zip(onsets, onsets[1:])]
+        self.assertEqual(onsets, sorted(onsets), "in list order")
+        for gap in gaps:
+            self.assertGreater(gap, 0.95)
+            self.assertLess(gap, 1.9)  # one per second, give or take a loaded machine
+        self.assertIsNone(program.card(), "the read-aloud shows no card")
+        # The last symbol keeps its red frame while the pointer stays on the label.
+        panel = program.panel_image()
+        on, total = frame_colour_count(panel, SYMBOL[expected[-1]], RED)
+        self.assertEqual(on, total)
+
+    def test_hovering_a_symbol_with_sound_ends_the_read_aloud(self):
+        program = self.program()
+        recorder = self.recorder()
+        start = len(recorder.samples())
+        program.hover(*centre(CATEGORY[7]))  # 双元音: 41 to 48
+        self.session.click(1)
+        time.sleep(0.3)  # the user moves on while the first symbol sounds
+        program.hover_symbol(5)
+        recorder.wait_for_onsets(5, start=start)
+        time.sleep(2.5)
+        samples = recorder.samples()
+        read = [i for i in CATEGORY_LISTS[7] if [o for o in find_onsets(samples, i) if o >= start]]
+        self.assertEqual(read, [41], "the run ends after the wait of the symbol it was on")
+
+
+    def test_closing_during_a_read_aloud_saves_and_ends_the_program(self):
+        program = self.program()
+        recorder = self.recorder()
+        program.hover(*centre(CATEGORY[1]))  # 辅音: all 28 consonants, half a minute
+        self.session.click(1)
+        recorder.wait_for_onsets(1, among=CATEGORY_LISTS[1])
+        program.key("alt+F4")  # the window manager's close, handled inside the read-aloud's wait
+        self.assertEqual(program.exit_code(timeout=10), 0)
+        self.assertIsNotNone(program.settings_bytes(), "the close saved the settings")
+
+
+class CardTest(ProgramTest):
+    def show_card(self, program, index):
+        program.hover_symbol(index)
+        return wait_until(program.card, what="card %d" % index)
+
+    def test_card_takes_the_focus_and_esc_or_a_right_press_hides_it(self):
+        program = self.program()
+        card = self.show_card(program, 3)
+        self.assertEqual(int(self.session.xdotool("getactivewindow")), card["id"], "the card takes the focus")
+        self.session.move_pointer(card["x"] + 150, card["y"] + 150)
+        move = cursor_image(self.session.display)
+        program.key("Escape")
+        wait_until(lambda: program.card() is None, what="Esc to hide the card")
+        self.assertTrue(program.running(), "Esc on the card does not close the program")
+
+        program.hover_empty()
+        card = self.show_card(program, 4)
+        self.session.move_pointer(card["x"] + 150, card["y"] + 150)
+        self.assertEqual(cursor_image(self.session.display), move, "the move cursor over the card")
+        self.session.click(3)
+        wait_until(lambda: program.card() is None, what="a right press to hide the card")
+
+    def test_losing_the_focus_hides_the_card(self):
+        program = self.program()
+        self.show_card(program, 3)
+        # The main window takes the focus without any pointer event on the chart.
+        program.focus()
+        wait_until(lambda: program.card() is None, what="the card to hide")
+        self.assertTrue(program.running())
+
+    def test_left_press_drags_the_card(self):
+        program = self.program()
+        card = self.show_card(program, 27)
+        x, y = card["x"] + 100, card["y"] + 100
+        self.session.move_pointer(x, y)
+        self.session.press(1)
+        for step in range(1, 6):
+            self.session.move_pointer(x + 20 * step, y + 10 * step)
+            time.sleep(0.05)
+        self.session.release(1)
+        moved = wait_until(lambda: (lambda c: c if c and c["x"] == card["x"] + 100 else None)(program.card()),
+                           what="the card to follow the pointer")
+        self.assertEqual(moved["y"], card["y"] + 50)
+
+    def test_card_flips_to_the_other_side_near_the_screen_edges(self):
+        program = self.program()
+        cases = [  # window position, symbol, (flipped left, flipped up)
+            ((740, 100), 8, (True, False)),
+            ((10, 555), 41, (False, True)),
+            ((740, 555), 48, (True, True)),
+        ]
+        for (wx, wy), index, (left, up) in cases:
+            program.hover_empty()
+            wait_until(lambda: program.card() is None, what="no card")
+            self.session.xdotool("windowmove", "--sync", program.main, wx, wy)
+            wait_until(lambda: (program.geometry()["x"], program.geometry()["y"]) != (372, 268),
+                       what="the window to move")
+            card = self.show_card(program, index)
+            px, py = self.session.pointer()
+            expected = (px - 50 - 309 if left else px + 50, py - 50 - 314 if up else py + 50)
+            self.assertEqual((card["x"], card["y"]), expected, "symbol %d at %s" % (index, (px, py)))
+
+
+if __name__ == "__main__":
+    unittest.main()

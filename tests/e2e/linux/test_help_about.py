@@ -1,0 +1,126 @@
+"""The help box and the about window: how they open, what they show, how they close, and that the
+chart keeps working beside them."""
+
+import os
+import time
+import unittest
+
+import numpy as np
+
+from fonika_e2e import ASSETS, SCREEN, ProgramTest, load_picture, differing_pixels, wait_until
+
+LINK_BLUE = (0, 0, 255)
+LINK_MAGENTA = (255, 0, 255)
+ABOUT_SIZE = (356, 395)
+
+
+def colour_count(image, colour):
+    return int((image.pixels == np.array(colour)).all(axis=2).sum())
+
+
+class HelpTest(ProgramTest):
+    def test_help_box_shows_its_caption_and_warning_and_the_chart_answers_meanwhile(self):
+        program = self.program()
+        program.choose("帮助")
+        box = wait_until(program.message_box, what="the help box with the caption 信息：")
+        time.sleep(0.3)
+        image = self.session.screenshot().crop(box["x"], box["y"], box["width"], box["height"])
+        # The warning icon: a yellow triangle at the top left.
+        icon = image.crop(0, 0, 60, 60)
+        self.assertGreater(((icon.pixels[:, :, 0] > 200) & (icon.pixels[:, :, 1] > 180) &
+                            (icon.pixels[:, :, 2] < 80)).sum(), 100, "the warning icon")
+        # The box is not modal: a symbol outside it still plays and shows its card.
+        program.hover_symbol(48)
+        wait_until(program.card, what="the chart to answer while the box is open")
+        self.assertIsNotNone(program.message_box(), "the box stays open meanwhile")
+        self.session.xdotool("windowactivate", "--sync", box["id"])
+        program.key("Return")  # its one button, OK
+        wait_until(lambda: program.message_box() is None, what="OK to close the box")
+        self.assertTrue(program.running())
+        self.close_with_escape(program)
+
+
+class AboutTest(ProgramTest):
+    def open_about(self, program):
+        program.choose("关于")
+        return wait_until(program.about, what="the about window")
+
+    def about_image(self, about):
+        time.sleep(0.3)
+        return self.session.screenshot().crop(about["x"], about["y"], *ABOUT_SIZE)
+
+    def test_about_window_is_centred_shows_its_pictures_and_is_single(self):
+        program = self.program()
+        about = self.open_about(program)
+        self.assertEqual((about["x"], about["y"]),
+                         ((SCREEN[0] - ABOUT_SIZE[0]) // 2, (SCREEN[1] - ABOUT_SIZE[1]) // 2))
+        image = self.about_image(about)
+        logo = load_picture(os.path.join(ASSETS, "logo.gif"))
+        author = load_picture(os.path.join(ASSETS, "author.gif"))
+        # The client area starts 5 px inside the frame: the logo at its corner, the author
+        # picture at 8, 198.
+        self.assertEqual(differing_pixels(image.crop(5, 5, 346, 195), logo.crop(0, 0, 346, 195)), 0)
+        self.assertEqual(differing_pixels(image.crop(13, 203, 150, 150), author), 0)
+        self.assertGreater(colour_count(image, LINK_BLUE), 100, "blue link texts")
+
+        program.choose("关于")  # again: still one window
+        time.sleep(0.5)
+        abouts = [w for w in program.mapped_windows() if (w["width"], w["height"]) == ABOUT_SIZE]
+        self.assertEqual(len(abouts), 1)
+
+        self.session.xdotool("windowactivate", "--sync", about["id"])
+        program.key("Escape")
+        wait_until(lambda: program.about() is None, what="Esc to close the about window")
+        self.assertTrue(program.running())
+        self.close_with_escape(program)
+
+    def test_a_press_on_a_label_does_nothing_on_the_background_closes(self):
+        program = self.program()
+        about = self.open_about(program)
+        self.session.move_pointer(about["x"] + 5 + 190, about["y"] + 5 + 205)  # 标签5 "开发："
+        self.session.click(1)
+        time.sleep(0.5)
+        self.assertIsNotNone(program.about(), "a label does nothing")
+        self.session.move_pointer(about["x"] + 5 + 300, about["y"] + 5 + 100)  # the logo
+        self.session.click(1)
+        wait_until(lambda: program.about() is None, what="a press on the logo to close the window")
+        about = self.open_about(program)
+        self.session.move_pointer(about["x"] + 5 + 170, about["y"] + 5 + 250)  # white background
+        self.session.click(1)
+        wait_until(lambda: program.about() is None, what="a press on the background to close the window")
+
+    def test_the_picture_drags_the_window(self):
+        program = self.program()
+        about = self.open_about(program)
+        x, y = about["x"] + 5 + 80, about["y"] + 5 + 270  # 图片框1
+        self.session.move_pointer(x, y)
+        self.session.press(1)
+        for step in range(1, 6):
+            self.session.move_pointer(x - 20 * step, y - 10 * step)
+            time.sleep(0.05)
+        self.session.release(1)
+        moved = wait_until(lambda: (lambda a: a if a and a["x"] == about["x"] - 100 else None)(program.about()),
+                           what="the window to follow the pointer")
+        self.assertEqual(moved["y"], about["y"] - 50)
+
+    def test_a_link_opens_its_target_and_turns_magenta(self):
+        program = self.program()
+        about = self.open_about(program)
+        link = (224, 263, 102, 20)  # 超级链接框3, the e-mail address
+        def link_image():
+            return self.about_image(about).crop(5 + link[0], 5 + link[1], link[2], link[3])
+        self.assertGreater(colour_count(link_image(), LINK_BLUE), 20)
+        self.session.move_pointer(about["x"] + 5 + link[0] + 50, about["y"] + 5 + link[1] + 10)
+        self.session.click(1)
+        wait_until(lambda: self.session.opened_links(), what="the link to be opened")
+        self.assertEqual(len(self.session.opened_links()), 1)
+        self.assertTrue(self.session.opened_links()[0].startswith("mailto:"), self.session.opened_links())
+        self.assertIsNotNone(program.about(), "a link does not close the window")
+        self.session.move_pointer(about["x"] + 170, about["y"] + 250)  # off the link
+        image = wait_until(lambda: (lambda i: i if colour_count(i, LINK_MAGENTA) > 20 else None)(link_image()),
+                           what="the opened link to turn magenta")
+        self.assertEqual(colour_count(image, LINK_BLUE), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
