@@ -6,7 +6,8 @@
 #   4. the libFuzzer targets, each for a bounded time,
 #   5. the media: every file regenerated and compared with the committed one, and the
 #      generators' own tests,
-#   6. the Linux program: its adapter tests and the end-to-end tests under Xvfb.
+#   6. the Linux program: its adapter tests and the end-to-end tests under Xvfb,
+#   7. the Windows program: built with mingw-w64, end-to-end tests under Wine and Xvfb.
 # Any failure stops the run with a non-zero exit status.
 #   FONIKA_FUZZ_SECONDS  seconds per fuzz target (default 30)
 set -euo pipefail
@@ -62,5 +63,8 @@ tools/check-media.sh
 
 step "linux: the Qt program, its adapter tests and end-to-end tests"
 tools/test-linux.sh
+
+step "win32: the Windows program and its end-to-end tests under Wine"
+tools/test-win32.sh
 
 step "all tests passed"

@@ -1,0 +1,194 @@
+#include "platform/win32/about_window.h"
+
+#include "platform/win32/drag.h"
+#include "platform/win32/text.h"
+#include "platform/win32/the_program.h"
+#include "settings/help_about.h"
+
+namespace fonika::win32 {
+
+namespace {
+
+constexpr wchar_t className[] = L"FonikaAboutWindow";
+constexpr wchar_t pictureBoxClassName[] = L"FonikaPictureBox";
+
+COLORREF toColorRef(Colour c) { return RGB(c.red, c.green, c.blue); }
+
+}  // namespace
+
+AboutWindow::AboutWindow(HINSTANCE instance, const MainWindow& owner) : instance_(instance), owner_(owner) {}
+
+AboutWindow::~AboutWindow() {
+    if (exists()) DestroyWindow(hwnd_);
+    releaseResources();
+}
+
+void AboutWindow::registerClasses() {
+    if (classesRegistered_) return;
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = windowProc;
+    wc.hInstance = instance_;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    wc.lpszClassName = className;
+    RegisterClassExW(&wc);
+
+    WNDCLASSEXW box{};
+    box.cbSize = sizeof box;
+    box.lpfnWndProc = pictureBoxProc;
+    box.hInstance = instance_;
+    box.hCursor = LoadCursorW(nullptr, IDC_SIZEALL);
+    box.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    box.lpszClassName = pictureBoxClassName;
+    RegisterClassExW(&box);
+
+    Hyperlink::registerClass(instance_);
+    classesRegistered_ = true;
+}
+
+void AboutWindow::open(const AboutWindowDesign& design) {
+    if (exists()) return;
+    registerClasses();
+    releaseResources();
+    logo_ = Picture(design.logo);
+    author_ = Picture(design.authorPicture);
+    // 9 points at 96 dpi: a character height of 12 pixels.
+    const std::wstring face = widen(design.fontName);
+    font_ = CreateFontW(-design.fontPixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                        DEFAULT_PITCH | FF_DONTCARE, face.c_str());
+
+    const int width = design.outerSize.width;
+    const int height = design.outerSize.height;
+    const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+    const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+    CreateWindowExW(WS_EX_CLIENTEDGE, className, L"", WS_POPUP | WS_DLGFRAME, left, top, width, height,
+                    owner_.handle(), nullptr, instance_, this);
+    if (hwnd_ == nullptr) return;
+    createControls(design);
+    ShowWindow(hwnd_, SW_SHOW);
+    SetForegroundWindow(hwnd_);
+}
+
+void AboutWindow::createControls(const AboutWindowDesign& design) {
+    const LinkColours colours{toColorRef(design.linkColour), toColorRef(design.linkHoverColour),
+                              toColorRef(design.linkVisitedColour)};
+    for (const AboutControl& control : design.controls) {
+        const std::wstring name = widen(control.name);
+        switch (control.kind) {
+        case AboutControlKind::pictureBox:
+            CreateWindowExW(0, pictureBoxClassName, name.c_str(), WS_CHILD | WS_VISIBLE, control.left,
+                            control.top, control.width, control.height, hwnd_, nullptr, instance_, this);
+            break;
+        case AboutControlKind::label: {
+            const std::wstring text = widen(control.text);
+            HWND label = CreateWindowExW(0, L"STATIC", text.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOTIFY,
+                                         control.left, control.top, control.width, control.height, hwnd_,
+                                         nullptr, instance_, nullptr);
+            SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+            break;
+        }
+        case AboutControlKind::hyperlink:
+            links_.push_back(std::make_unique<Hyperlink>(control, font_, colours));
+            links_.back()->create(hwnd_, instance_);
+            break;
+        }
+    }
+}
+
+void AboutWindow::releaseResources() {
+    links_.clear();
+    logo_ = Picture();
+    author_ = Picture();
+    if (font_ != nullptr) {
+        DeleteObject(font_);
+        font_ = nullptr;
+    }
+}
+
+void AboutWindow::restore() {
+    if (exists()) ShowWindow(hwnd_, SW_RESTORE);
+}
+
+void AboutWindow::activate() {
+    if (exists()) SetForegroundWindow(hwnd_);
+}
+
+void AboutWindow::closeLater() {
+    // The destruction is queued: it happens once the press being handled has returned.
+    if (exists()) PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+}
+
+void AboutWindow::dragWithPointer() { dragWindowWithPointer(hwnd_); }
+
+LRESULT AboutWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd_, &ps);
+        logo_.draw(dc, 0, 0);
+        EndPaint(hwnd_, &ps);
+        return 0;
+    }
+    case WM_CTLCOLORSTATIC: {
+        HDC dc = reinterpret_cast<HDC>(wParam);
+        SetTextColor(dc, RGB(0, 0, 0));
+        SetBkColor(dc, RGB(255, 255, 255));
+        return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
+    }
+    case WM_LBUTTONDOWN:
+        if (Program* program = boundProgram()) onAboutBackgroundPressed(*program);
+        return 0;
+    case WM_KEYDOWN:
+        if (wParam == VK_ESCAPE) {
+            DestroyWindow(hwnd_);
+            return 0;
+        }
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
+LRESULT CALLBACK AboutWindow::pictureBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* about = reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(about));
+    }
+    auto* about = reinterpret_cast<AboutWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        if (about != nullptr) about->author_.draw(dc, 0, 0);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_LBUTTONDOWN:
+        if (Program* program = boundProgram()) onAboutPicturePressed(*program);
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK AboutWindow::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* self = static_cast<AboutWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        self->hwnd_ = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<AboutWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (self == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        self->hwnd_ = nullptr;
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    return self->onMessage(message, wParam, lParam);
+}
+
+}  // namespace fonika::win32

@@ -1,0 +1,57 @@
+// AboutWindow: the caption-less about box.
+// Implements: AboutWindowPort. An owned pop-up of 356 x 395, centred on the primary screen, a
+// fixed dialog frame around a sunken client edge, white, the logo at the client's top-left
+// corner; its controls from the design: the author picture (图片框1, move cursor), the labels in
+// "宋体" 9 pt (SS_NOTIFY, so a click on one does not reach the background), the hyperlinks.
+// Events: a left press on the background or the logo -> onAboutBackgroundPressed, a left press
+// on the picture -> onAboutPicturePressed; Esc destroys the window.
+// Does not: keep any state beyond the window; the core decides that there is only one.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <windows.h>
+
+#include "platform/ports.h"
+#include "platform/win32/hyperlink.h"
+#include "platform/win32/main_window.h"
+#include "platform/win32/picture.h"
+#include "ui/window_designs.h"
+
+namespace fonika::win32 {
+
+class AboutWindow final : public AboutWindowPort {
+public:
+    AboutWindow(HINSTANCE instance, const MainWindow& owner);
+    ~AboutWindow() override;
+    AboutWindow(const AboutWindow&) = delete;
+    AboutWindow& operator=(const AboutWindow&) = delete;
+
+    bool exists() const override { return hwnd_ != nullptr && IsWindow(hwnd_) != FALSE; }
+    void open(const AboutWindowDesign& design) override;
+    bool isMinimised() const override { return exists() && IsIconic(hwnd_) != FALSE; }
+    void restore() override;
+    void activate() override;
+    void closeLater() override;
+    void dragWithPointer() override;
+
+private:
+    static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK pictureBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void registerClasses();
+    void createControls(const AboutWindowDesign& design);
+    void releaseResources();
+
+    HINSTANCE instance_;
+    const MainWindow& owner_;
+    HWND hwnd_ = nullptr;
+    HFONT font_ = nullptr;
+    Picture logo_;
+    Picture author_;
+    std::vector<std::unique_ptr<Hyperlink>> links_;
+    bool classesRegistered_ = false;
+};
+
+}  // namespace fonika::win32

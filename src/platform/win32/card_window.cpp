@@ -1,0 +1,121 @@
+#include "platform/win32/card_window.h"
+
+#include "chart/card.h"
+#include "platform/win32/drag.h"
+#include "platform/win32/the_program.h"
+
+namespace fonika::win32 {
+
+namespace {
+constexpr wchar_t className[] = L"FonikaCardWindow";
+}  // namespace
+
+CardWindow::CardWindow(HINSTANCE instance, const CardWindowDesign& design, const MainWindow& owner)
+    : instance_(instance), design_(design), owner_(owner) {}
+
+void CardWindow::load() {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = windowProc;
+    wc.hInstance = instance_;
+    wc.hCursor = LoadCursorW(nullptr, IDC_SIZEALL);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = className;
+    RegisterClassExW(&wc);
+
+    const int width = design_.outerSize.width;
+    const int height = design_.outerSize.height;
+    const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+    const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+    CreateWindowExW(WS_EX_CLIENTEDGE, className, L"", WS_POPUP | WS_DLGFRAME, left, top, width, height,
+                    owner_.handle(), nullptr, instance_, this);
+}
+
+void CardWindow::setPicture(Bytes gif) {
+    if (!exists()) return;
+    if (gif.data() != shownBytes_.data() || gif.size() != shownBytes_.size()) {
+        picture_ = Picture(gif);
+        shownBytes_ = gif;
+    }
+    InvalidateRect(hwnd_, nullptr, TRUE);
+    UpdateWindow(hwnd_);
+}
+
+Size CardWindow::outerSize() const {
+    RECT r{};
+    if (exists()) GetWindowRect(hwnd_, &r);
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+void CardWindow::move(std::int32_t left, std::int32_t top) {
+    if (!exists()) return;
+    SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CardWindow::show() {
+    if (!exists()) return;
+    ShowWindow(hwnd_, SW_SHOW);
+    // Also when it was shown already but another window took the focus.
+    SetForegroundWindow(hwnd_);
+}
+
+void CardWindow::hide() {
+    if (exists()) ShowWindow(hwnd_, SW_HIDE);
+}
+
+void CardWindow::dragWithPointer() { dragWindowWithPointer(hwnd_); }
+
+void CardWindow::onPaint() {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd_, &ps);
+    picture_.draw(dc, 0, 0);
+    EndPaint(hwnd_, &ps);
+}
+
+LRESULT CardWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    Program* program = boundProgram();
+    switch (message) {
+    case WM_PAINT:
+        onPaint();
+        return 0;
+    case WM_CLOSE:
+        if (program == nullptr || onCardCloseRequested(*program)) DestroyWindow(hwnd_);
+        return 0;
+    case WM_KEYDOWN:
+        if (wParam == VK_ESCAPE) {
+            SendMessageW(hwnd_, WM_CLOSE, 0, 0);
+            return 0;
+        }
+        break;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE && program != nullptr) onCardLostFocus(*program);
+        break;
+    case WM_LBUTTONDOWN:
+        if (program != nullptr) onCardLeftPress(*program);
+        return 0;
+    case WM_RBUTTONDOWN:
+        if (program != nullptr) onCardRightPress(*program);
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
+LRESULT CALLBACK CardWindow::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* self = static_cast<CardWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        self->hwnd_ = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<CardWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (self == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        self->hwnd_ = nullptr;
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    return self->onMessage(message, wParam, lParam);
+}
+
+}  // namespace fonika::win32

@@ -1,0 +1,180 @@
+#include "platform/win32/chart_panel.h"
+
+#include <algorithm>
+
+#include <windowsx.h>
+
+#include "chart/pointer.h"
+#include "platform/win32/key_state.h"
+#include "platform/win32/the_program.h"
+
+namespace fonika::win32 {
+
+namespace {
+
+constexpr wchar_t className[] = L"FonikaChartPanel";
+
+COLORREF toColorRef(Colour c) { return RGB(c.red, c.green, c.blue); }
+
+}  // namespace
+
+ChartPanel::ChartPanel(HINSTANCE instance, const MainWindowDesign& design)
+    : instance_(instance), design_(design) {}
+
+ChartPanel::~ChartPanel() {
+    if (canvas_ != nullptr) {
+        SelectObject(canvas_, canvasPreviousBrush_);
+        SelectObject(canvas_, canvasPreviousPen_);
+        SelectObject(canvas_, canvasPreviousBitmap_);
+        DeleteDC(canvas_);
+    }
+    if (canvasBitmap_ != nullptr) DeleteObject(canvasBitmap_);
+    if (pen_ != nullptr) DeleteObject(pen_);
+}
+
+void ChartPanel::create(HWND parent) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_DBLCLKS;  // the second press of a double-click is no press
+    wc.lpfnWndProc = windowProc;
+    wc.hInstance = instance_;
+    wc.hCursor = nullptr;  // WM_SETCURSOR sets the arrow or the hand
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = className;
+    RegisterClassExW(&wc);
+
+    const int width = design_.panelSize.width;
+    const int height = design_.panelSize.height;
+    chart_ = Picture(design_.chartPicture);
+
+    HDC screen = GetDC(nullptr);
+    canvas_ = CreateCompatibleDC(screen);
+    canvasBitmap_ = CreateCompatibleBitmap(screen, width, height);
+    ReleaseDC(nullptr, screen);
+    canvasPreviousBitmap_ = SelectObject(canvas_, canvasBitmap_);
+    RECT all{0, 0, width, height};
+    FillRect(canvas_, &all, GetSysColorBrush(COLOR_BTNFACE));
+    chart_.draw(canvas_, 0, 0);
+    pen_ = CreatePen(PS_SOLID, design_.penWidth, toColorRef(design_.initialPen));
+    canvasPreviousPen_ = SelectObject(canvas_, pen_);
+    canvasPreviousBrush_ = SelectObject(canvas_, GetStockObject(NULL_BRUSH));
+    SetROP2(canvas_, R2_COPYPEN);
+
+    CreateWindowExW(0, className, L"画板", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, width,
+                    height, parent, nullptr, instance_, this);
+}
+
+void ChartPanel::present(const RECT& area) {
+    if (hwnd_ == nullptr) return;
+    HDC dc = GetDC(hwnd_);
+    BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, canvas_, area.left,
+           area.top, SRCCOPY);
+    ReleaseDC(hwnd_, dc);
+}
+
+void ChartPanel::clear() {
+    if (hwnd_ == nullptr) return;
+    chart_.draw(canvas_, 0, 0);
+    present({0, 0, design_.panelSize.width, design_.panelSize.height});
+}
+
+void ChartPanel::drawRectangle(std::int32_t left, std::int32_t top, std::int32_t right,
+                               std::int32_t bottom) {
+    if (hwnd_ == nullptr) return;
+    const int l = std::min(left, right);
+    const int r = std::max(left, right);
+    const int t = std::min(top, bottom);
+    const int b = std::max(top, bottom);
+    Rectangle(canvas_, l, t, r, b);
+    // The pen is centred on the outline: half its width (and a pixel for rounding) lies outside.
+    const int reach = design_.penWidth / 2 + 1;
+    present({l - reach, t - reach, r + reach, b + reach});
+}
+
+void ChartPanel::setPenColour(Colour colour) {
+    HPEN pen = CreatePen(PS_SOLID, design_.penWidth, toColorRef(colour));
+    if (pen == nullptr) return;
+    if (canvas_ != nullptr) SelectObject(canvas_, pen);
+    if (pen_ != nullptr) DeleteObject(pen_);
+    pen_ = pen;
+}
+
+HCURSOR ChartPanel::shapeCursor() const {
+    return LoadCursorW(nullptr, shape_ == PointerShape::hand ? IDC_HAND : IDC_ARROW);
+}
+
+void ChartPanel::setCursor(PointerShape shape) {
+    shape_ = shape;
+    if (hwnd_ == nullptr) return;
+    // The pointer is over the panel (the change comes from one of its pointer events): show the
+    // new shape now rather than at the next WM_SETCURSOR.
+    POINT pointer{};
+    GetCursorPos(&pointer);
+    if (WindowFromPoint(pointer) == hwnd_) SetCursor(shapeCursor());
+}
+
+void ChartPanel::onPaint() {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd_, &ps);
+    const RECT& r = ps.rcPaint;
+    BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, canvas_, r.left, r.top, SRCCOPY);
+    EndPaint(hwnd_, &ps);
+}
+
+LRESULT ChartPanel::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    Program* program = boundProgram();
+    const int x = GET_X_LPARAM(lParam);
+    const int y = GET_Y_LPARAM(lParam);
+    switch (message) {
+    case WM_PAINT:
+        onPaint();
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;  // WM_PAINT covers every pixel from the bitmap
+    case WM_SETCURSOR:
+        if (LOWORD(lParam) == HTCLIENT) {
+            SetCursor(shapeCursor());
+            return TRUE;
+        }
+        break;
+    case WM_MOUSEMOVE:
+        if (program != nullptr) onChartPointerMoved(*program, x, y, keyStateNow());
+        return 0;
+    case WM_LBUTTONDOWN:
+        if (program != nullptr) onChartLeftPressed(*program, x, y, keyStateNow());
+        return 0;
+    case WM_LBUTTONUP:
+        if (program != nullptr) onChartLeftReleased(*program, x, y, keyStateNow());
+        return 0;
+    case WM_RBUTTONDOWN:
+        if (program != nullptr) onChartRightPressed(*program);
+        return 0;
+    case WM_KEYDOWN:
+        if (wParam == VK_ESCAPE) {
+            SendMessageW(GetParent(hwnd_), WM_KEYDOWN, wParam, lParam);
+            return 0;
+        }
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
+LRESULT CALLBACK ChartPanel::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* self = static_cast<ChartPanel*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        self->hwnd_ = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<ChartPanel*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (self == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        self->hwnd_ = nullptr;
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    return self->onMessage(message, wParam, lParam);
+}
+
+}  // namespace fonika::win32

@@ -1,0 +1,65 @@
+// Fonika.exe: the 32-bit Windows program.
+// Implements: wWinMain: every adapter built once, bound to one program state, and the core's
+// runProgram (the main window, its creation handler, the message loop).
+// Does not: contain behaviour; each adapter only translates between Windows and the core.
+#include <windows.h>
+
+#include "app/lifecycle.h"
+#include "platform/win32/about_window.h"
+#include "platform/win32/audio_output.h"
+#include "platform/win32/card_window.h"
+#include "platform/win32/chart_panel.h"
+#include "platform/win32/context_menu.h"
+#include "platform/win32/main_window.h"
+#include "platform/win32/message_loop.h"
+#include "platform/win32/notify_icon.h"
+#include "platform/win32/profile_settings.h"
+#include "platform/win32/registry_start_entry.h"
+#include "platform/win32/the_program.h"
+#include "ui/window_designs.h"
+
+namespace {
+
+// Every adapter of the program, each the one of its kind.
+struct Win32Platform {
+    explicit Win32Platform(HINSTANCE instance)
+        : chartPanel(instance, fonika::mainWindowDesign()),
+          mainWindow(instance, fonika::mainWindowDesign(), chartPanel),
+          cardWindow(instance, fonika::cardWindowDesign(), mainWindow),
+          aboutWindow(instance, mainWindow),
+          menu(mainWindow),
+          messageBoxes(mainWindow),
+          process(mainWindow),
+          notifyIcon(mainWindow) {}
+
+    fonika::Ports ports() {
+        return fonika::Ports{mainWindow, chartPanel,   cardWindow, aboutWindow, menu,
+                             messageBoxes, audio,         loop,     screen,      process,
+                             settingsFile, startEntry,   notifyIcon};
+    }
+
+    fonika::win32::ChartPanel chartPanel;
+    fonika::win32::MainWindow mainWindow;
+    fonika::win32::CardWindow cardWindow;
+    fonika::win32::AboutWindow aboutWindow;
+    fonika::win32::ContextMenu menu;
+    fonika::win32::MessageBoxes messageBoxes;
+    fonika::win32::AudioOutput audio;
+    fonika::win32::MessageLoop loop;
+    fonika::win32::Screen screen;
+    fonika::win32::Process process;
+    fonika::win32::ProfileSettingsFile settingsFile;
+    fonika::win32::RegistryStartEntry startEntry;
+    fonika::win32::NotifyIcon notifyIcon;
+};
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandLine*/, int /*show*/) {
+    Win32Platform platform(instance);
+    fonika::Program program(platform.ports());
+    fonika::win32::bindProgram(&program);
+    const int exitCode = fonika::runProgram(program);
+    fonika::win32::bindProgram(nullptr);
+    return exitCode;
+}

@@ -1,0 +1,147 @@
+#include "platform/win32/main_window.h"
+
+#include "app/lifecycle.h"
+#include "platform/win32/resource.h"
+#include "platform/win32/text.h"
+#include "platform/win32/the_program.h"
+
+namespace fonika::win32 {
+
+namespace {
+
+constexpr wchar_t className[] = L"FonikaMainWindow";
+constexpr DWORD frameStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+
+HICON loadProgramIcon(HINSTANCE instance, int metricX, int metricY) {
+    return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(FONIKA_IDI_PROGRAM), IMAGE_ICON,
+                                         GetSystemMetrics(metricX), GetSystemMetrics(metricY),
+                                         LR_DEFAULTCOLOR));
+}
+
+}  // namespace
+
+MainWindow::MainWindow(HINSTANCE instance, const MainWindowDesign& design, ChartPanel& panel)
+    : instance_(instance), design_(design), panel_(panel) {}
+
+MainWindow::~MainWindow() {
+    if (bigIcon_ != nullptr) DestroyIcon(bigIcon_);
+    if (smallIcon_ != nullptr) DestroyIcon(smallIcon_);
+}
+
+void MainWindow::load() {
+    bigIcon_ = loadProgramIcon(instance_, SM_CXICON, SM_CYICON);
+    smallIcon_ = loadProgramIcon(instance_, SM_CXSMICON, SM_CYSMICON);
+
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = windowProc;
+    wc.hInstance = instance_;
+    wc.hIcon = bigIcon_;
+    wc.hIconSm = smallIcon_;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = className;
+    RegisterClassExW(&wc);
+
+    // Centred with the nominal size on the whole primary screen (not the work area).
+    const int width = design_.nominalOuterSize.width;
+    const int height = design_.nominalOuterSize.height;
+    const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+    const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+    const std::wstring caption = widen(design_.caption);
+    CreateWindowExW(0, className, caption.c_str(), frameStyle, left, top, width, height, nullptr,
+                    nullptr, instance_, this);
+    if (hwnd_ == nullptr) return;
+    SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
+    SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+    panel_.create(hwnd_);
+}
+
+bool MainWindow::isVisible() const { return exists() && IsWindowVisible(hwnd_) != FALSE; }
+
+void MainWindow::setVisible(bool visible) {
+    if (!exists()) return;
+    ShowWindow(hwnd_, visible ? SW_SHOW : SW_HIDE);
+}
+
+void MainWindow::setAlwaysOnTop(bool onTop) {
+    if (!exists()) return;
+    SetWindowPos(hwnd_, onTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+Size MainWindow::outerSize() const {
+    RECT r{};
+    if (exists()) GetWindowRect(hwnd_, &r);
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+Size MainWindow::clientSize() const {
+    RECT r{};
+    if (exists()) GetClientRect(hwnd_, &r);
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+void MainWindow::setOuterSize(Size size) {
+    if (!exists()) return;
+    SetWindowPos(hwnd_, nullptr, 0, 0, size.width, size.height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void MainWindow::destroy() {
+    if (exists()) DestroyWindow(hwnd_);
+}
+
+void MainWindow::onCloseRequested() {
+    Program* program = boundProgram();
+    if (program == nullptr || onMainWindowCloseRequested(*program)) DestroyWindow(hwnd_);
+}
+
+LRESULT MainWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CLOSE:
+        onCloseRequested();
+        return 0;
+    case WM_QUERYENDSESSION:
+        // Log-off or shut-down: the same save as a close; the session may end.
+        if (Program* program = boundProgram()) onMainWindowCloseRequested(*program);
+        return TRUE;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    case WM_NCACTIVATE:
+        // Keep the title bar drawn active while the card has the focus.
+        if (wParam == FALSE && IsWindowEnabled(hwnd_)) {
+            return DefWindowProcW(hwnd_, WM_NCACTIVATE, TRUE, lParam);
+        }
+        break;
+    case WM_KEYDOWN:
+        if (wParam == VK_ESCAPE && escCloses_) {
+            SendMessageW(hwnd_, WM_CLOSE, 0, 0);
+            return 0;
+        }
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
+LRESULT CALLBACK MainWindow::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        self->hwnd_ = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (self == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        self->hwnd_ = nullptr;
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    return self->onMessage(message, wParam, lParam);
+}
+
+}  // namespace fonika::win32

@@ -1,0 +1,55 @@
+// MainWindow: the fixed-size chart window.
+// Implements: MainWindowPort. A fixed frame with a caption, the system menu and a minimize box;
+// created hidden and centred with the nominal 536 x 488 on the primary screen; the program icon
+// (also given as the window's own icon, so WM_GETICON answers with it for the notification
+// icon); the title bar kept drawn active while the window is enabled; Esc turned into WM_CLOSE
+// while Esc-closes is on; WM_CLOSE and WM_QUERYENDSESSION run the core's close handler;
+// WM_DESTROY ends the message loop.
+// Does not: save settings or decide anything itself; the notification icon's messages reach the
+// core through the hook that NotifyIcon installs on this window.
+#pragma once
+
+#include <windows.h>
+
+#include "platform/ports.h"
+#include "platform/win32/chart_panel.h"
+#include "ui/window_designs.h"
+
+namespace fonika::win32 {
+
+class MainWindow final : public MainWindowPort {
+public:
+    MainWindow(HINSTANCE instance, const MainWindowDesign& design, ChartPanel& panel);
+    ~MainWindow() override;
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    void load() override;
+    bool exists() const override { return hwnd_ != nullptr && IsWindow(hwnd_) != FALSE; }
+    bool isVisible() const override;
+    void setVisible(bool visible) override;
+    void setAlwaysOnTop(bool onTop) override;
+    void setEscCloses(bool escCloses) override { escCloses_ = escCloses; }
+    Size outerSize() const override;
+    Size clientSize() const override;
+    void setOuterSize(Size size) override;
+
+    HWND handle() const { return hwnd_; }
+    // Destroys the window (and the windows it owns) without a close request.
+    void destroy();
+
+private:
+    static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void onCloseRequested();
+
+    HINSTANCE instance_;
+    const MainWindowDesign& design_;
+    ChartPanel& panel_;
+    HWND hwnd_ = nullptr;
+    HICON bigIcon_ = nullptr;
+    HICON smallIcon_ = nullptr;
+    bool escCloses_ = true;
+};
+
+}  // namespace fonika::win32

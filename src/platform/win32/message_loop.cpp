@@ -1,0 +1,73 @@
+#include "platform/win32/message_loop.h"
+
+#include "app/lifecycle.h"
+#include "platform/win32/text.h"
+
+namespace fonika::win32 {
+
+void MessageLoop::processPendingMessages() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE) != FALSE) {
+        if (msg.message == WM_QUIT) {
+            // Leave the quit request for the loop that owns it.
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            return;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+void MessageLoop::sleepMs(std::int32_t milliseconds) {
+    Sleep(milliseconds > 0 ? static_cast<DWORD>(milliseconds) : 0);
+}
+
+int MessageLoop::runMessageLoop() {
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return static_cast<int>(msg.wParam);
+}
+
+std::int32_t Screen::cursorScreenX() const {
+    POINT p{};
+    GetCursorPos(&p);
+    return p.x;
+}
+
+std::int32_t Screen::cursorScreenY() const {
+    POINT p{};
+    GetCursorPos(&p);
+    return p.y;
+}
+
+Process::Process(MainWindow& mainWindow) : mainWindow_(mainWindow) {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(path.size() * 2);  // a long path: try again with more room
+    }
+    const std::size_t slash = path.find_last_of(L"\\/");
+    const std::size_t nameStart = slash == std::wstring::npos ? 0 : slash + 1;
+    directory_ = narrow(std::wstring_view(path).substr(0, slash == std::wstring::npos ? 0 : slash));
+    fileName_ = narrow(std::wstring_view(path).substr(nameStart));
+}
+
+std::vector<std::string> Process::commandLineArguments() const {
+    return splitCommandLine(narrow(GetCommandLineW()));
+}
+
+void Process::exitProcess(int exitCode) {
+    // The windows go first: the main window's destruction removes the notification icon, so no
+    // stale icon stays behind. No close request is made, so nothing is saved a second time.
+    mainWindow_.destroy();
+    ExitProcess(static_cast<UINT>(exitCode));
+}
+
+}  // namespace fonika::win32

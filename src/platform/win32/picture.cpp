@@ -1,0 +1,73 @@
+#include "platform/win32/picture.h"
+
+#include <cstring>
+#include <utility>
+
+#include "platform/win32/gif_decoder.h"
+
+namespace fonika::win32 {
+
+namespace {
+
+// A top-down 32-bit DIB section holding the decoded pixels; nullptr when the bytes are no GIF.
+HBITMAP bitmapOf(Bytes gif, int& width, int& height) {
+    const std::optional<DecodedImage> image = decodeGif(gif);
+    if (!image) return nullptr;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = image->width;
+    info.bmiHeader.biHeight = -image->height;  // rows from the top
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap == nullptr) return nullptr;
+    std::memcpy(bits, image->pixels.data(), image->pixels.size() * sizeof image->pixels[0]);
+    width = image->width;
+    height = image->height;
+    return bitmap;
+}
+
+}  // namespace
+
+Picture::Picture(Bytes gif) {
+    bitmap_ = bitmapOf(gif, width_, height_);
+    if (bitmap_ == nullptr) return;
+    dc_ = CreateCompatibleDC(nullptr);
+    previous_ = SelectObject(dc_, bitmap_);
+}
+
+Picture::~Picture() { release(); }
+
+Picture::Picture(Picture&& other) noexcept { *this = std::move(other); }
+
+Picture& Picture::operator=(Picture&& other) noexcept {
+    if (this != &other) {
+        release();
+        dc_ = std::exchange(other.dc_, nullptr);
+        bitmap_ = std::exchange(other.bitmap_, nullptr);
+        previous_ = std::exchange(other.previous_, nullptr);
+        width_ = std::exchange(other.width_, 0);
+        height_ = std::exchange(other.height_, 0);
+    }
+    return *this;
+}
+
+void Picture::release() {
+    if (dc_ != nullptr) {
+        SelectObject(dc_, previous_);
+        DeleteDC(dc_);
+        dc_ = nullptr;
+    }
+    if (bitmap_ != nullptr) {
+        DeleteObject(bitmap_);
+        bitmap_ = nullptr;
+    }
+}
+
+void Picture::draw(HDC target, int x, int y) const {
+    if (dc_ != nullptr) BitBlt(target, x, y, width_, height_, dc_, 0, 0, SRCCOPY);
+}
+
+}  // namespace fonika::win32

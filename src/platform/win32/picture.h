@@ -1,0 +1,43 @@
+// The embedded GIF pictures as GDI bitmaps.
+// Implements: GIF bytes held in memory decoded (gif_decoder) into a 32-bit DIB section that the
+// picture owns, together with a memory DC that holds it selected, ready for BitBlt. (Our own
+// decoder rather than the system's OLE picture service: that one starts COM and the imaging
+// component at start-up, which costs the program a quarter of its start.)
+// Does not: scale, tile or animate; only the first frame of a GIF is shown.
+#pragma once
+
+#include <windows.h>
+
+#include "platform/ports.h"
+
+namespace fonika::win32 {
+
+// A decoded picture selected into its own memory DC; empty when the bytes could not be decoded.
+class Picture {
+public:
+    Picture() = default;
+    explicit Picture(Bytes gif);
+    ~Picture();
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+    Picture(Picture&& other) noexcept;
+    Picture& operator=(Picture&& other) noexcept;
+
+    bool empty() const { return dc_ == nullptr; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Copies the picture at its natural size with its top-left corner at (x, y).
+    void draw(HDC target, int x, int y) const;
+    HDC dc() const { return dc_; }
+
+private:
+    void release();
+
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ previous_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+}  // namespace fonika::win32

@@ -1,0 +1,19 @@
+// Start with the system: one string value under the current user's Run key.
+// Implements: StartEntryPort. Write: open HKCU\<run key> for writing, else create it; set the
+// value as REG_SZ through RegSetValueExW (UTF-16, so the path is right on every code page), the
+// length counting the terminating zero. Remove: open the key and delete the value; when either
+// failed, delete the key <run key>\<name> should one exist.
+// Does not: read the registry or touch any other value under the key; report failures.
+#pragma once
+
+#include "platform/ports.h"
+
+namespace fonika::win32 {
+
+class RegistryStartEntry final : public StartEntryPort {
+public:
+    void writeStartEntry(const StartEntry& entry) override;
+    void removeStartEntry(const StartEntry& entry) override;
+};
+
+}  // namespace fonika::win32

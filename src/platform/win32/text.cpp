@@ -1,0 +1,40 @@
+#include "platform/win32/text.h"
+
+namespace fonika::win32 {
+
+std::wstring widen(std::string_view utf8) {
+    if (utf8.empty()) return {};
+    const int size = static_cast<int>(utf8.size());
+    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), length);
+    return wide;
+}
+
+std::string narrow(std::wstring_view wide) { return toCodePage(wide, CP_UTF8); }
+
+std::string toCodePage(std::wstring_view wide, UINT codePage, bool* lossy) {
+    if (lossy != nullptr) *lossy = false;
+    if (wide.empty()) return {};
+    const int size = static_cast<int>(wide.size());
+    // UTF-8 takes no default-character argument; every other code page reports its losses.
+    BOOL usedDefault = FALSE;
+    BOOL* usedDefaultArgument = codePage == CP_UTF8 ? nullptr : &usedDefault;
+    const int length =
+        WideCharToMultiByte(codePage, 0, wide.data(), size, nullptr, 0, nullptr, usedDefaultArgument);
+    std::string bytes(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(codePage, 0, wide.data(), size, bytes.data(), length, nullptr, usedDefaultArgument);
+    if (lossy != nullptr) *lossy = usedDefault != FALSE;
+    return bytes;
+}
+
+std::wstring fromCodePage(std::string_view bytes, UINT codePage) {
+    if (bytes.empty()) return {};
+    const int size = static_cast<int>(bytes.size());
+    const int length = MultiByteToWideChar(codePage, 0, bytes.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(codePage, 0, bytes.data(), size, wide.data(), length);
+    return wide;
+}
+
+}  // namespace fonika::win32

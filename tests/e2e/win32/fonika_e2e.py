@@ -1,0 +1,942 @@
+"""Driving Fonika.exe under Wine on a private X server, as a person would.
+
+One `Desktop` per test run: an Xvfb screen of 1024 x 768, a private Wine prefix (created once,
+about 10 s), a wineserver kept running between scenarios, and a private PulseAudio server whose
+null sink records everything the program plays. Each scenario starts the real exe from its own
+folder (`launch`), moves and clicks the real pointer with xdotool, reads screenshots, the settings
+file's bytes, the registry and the recorded sound. `probe.exe` (built beside the tests) reads what
+a window-spy tool would: window rectangles and styles, and a registry value's type and length.
+
+Debian's /usr/bin/python3 (numpy, Pillow) runs this; nothing else is needed.
+"""
+
+import contextlib
+import io
+import os
+import re
+import select
+import shutil
+import signal
+import subprocess
+import threading
+import time
+import wave
+from pathlib import Path
+
+import numpy as np
+from PIL import Image
+
+CAPTION = "Fonika(Qira) 1.2 - 右键设置"
+HELP_CAPTION = "信息："
+RUN_KEY = r"Software\Microsoft\Windows\CurrentVersion\Run"
+RUN_VALUE = "Tavimo(Qira)"
+SETTINGS_KEYS = [
+    "移过时发音", "Ctrl键时忽略_移音", "移过时弹出", "Ctrl键时忽略_移弹", "点击时发音",
+    "Ctrl键时忽略_点音", "点击时弹出", "Ctrl键时忽略_点弹", "保持前端", "Esc键退出", "随系统启动",
+]
+# The context menu's text items in display order (separators left out); the first eleven are the
+# settings, in the order of SETTINGS_KEYS.
+MENU_ITEMS = [
+    "移过时发音", " Ctrl键时忽略", "移过时弹出", " Ctrl键时忽略", "点击时发音", " Ctrl键时忽略",
+    "点击时弹出", " Ctrl键时忽略", "保持前端", "Esc键退出", "随系统启动", "帮助", "关于", "取消菜单",
+    "退出",
+]
+MENU_HOVER_POPUP = 2
+MENU_CLICK_POPUP = 6
+MENU_KEEP_ON_TOP = 8
+MENU_ESC_EXITS = 9
+MENU_START_WITH_SYSTEM = 10
+MENU_HELP = 11
+MENU_ABOUT = 12
+MENU_CANCEL = 13
+MENU_EXIT = 14
+
+SCREEN = (1024, 768)
+RED = (255, 0, 0)
+YELLOW = (255, 255, 0)
+BLUE = (0, 0, 255)
+MAGENTA = (255, 0, 255)
+SAMPLE_RATE = 48000
+PARK = (5, 740)  # a pointer position outside every window of the program
+
+REPO = Path(__file__).resolve().parents[3]
+ASSETS = REPO / "assets"
+
+
+class Failure(AssertionError):
+    """A scenario's check failed; the message says what was expected and what was seen."""
+
+
+class Skip(Exception):
+    """A scenario that this machine cannot run; the reason is reported."""
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def wait_until(predicate, timeout, what, interval=0.05):
+    """Polls until predicate() gives a true value and returns it; fails after timeout seconds."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out after {timeout:g} s waiting for {what}")
+        time.sleep(interval)
+
+
+# ---------------------------------------------------------------------------------------------
+# The chart: hot spots in panel pixels (left, top, width, height), edges inclusive.
+
+def symbol_spot(index):
+    rows = [(116, 33, 8), (0, 33, 3), (195, 33, 8), (0, 33, 3), (0, 33, 6), (327, 37, 5), (369, 37, 7),
+            (412, 37, 8)]
+    n = 0
+    top = height = 0
+    for row_top, row_height, cells in rows:
+        top = row_top if row_top else top + height + 1
+        height = row_height
+        for column in range(cells):
+            n += 1
+            if n == index:
+                return (157 + column * 38, top, 37, height)
+    raise ValueError(index)
+
+
+CATEGORY_SPOTS = {
+    "辅音": (3, 122, 39, 92), "清辅音": (56, 140, 88, 24), "浊辅音": (56, 214, 88, 24),
+    "元音": (3, 329, 39, 92), "长元音": (56, 332, 88, 24), "短元音": (56, 375, 88, 24),
+    "双元音": (56, 418, 88, 24),
+}
+CATEGORY_MEMBERS = {
+    "辅音": list(range(1, 29)), "清辅音": list(range(1, 12)), "浊辅音": list(range(12, 29)),
+    "元音": list(range(29, 49)), "长元音": list(range(29, 34)), "短元音": list(range(34, 41)),
+    "双元音": list(range(41, 49)),
+}
+EMPTY_CHART_POINT = (480, 60)  # the header banner: no hot spot
+
+
+def centre(spot):
+    left, top, width, height = spot
+    return (left + width // 2, top + height // 2)
+
+
+# ---------------------------------------------------------------------------------------------
+# Pictures and clips as the program holds them.
+
+def asset_picture(relative):
+    return np.asarray(Image.open(ASSETS / relative).convert("RGB")).astype(np.int16)
+
+
+def chart_picture():
+    return asset_picture("chart.gif")
+
+
+def card_picture(index):
+    return asset_picture(f"cards/{index:02d}.gif")
+
+
+def clip_samples(index):
+    """The clip as the mixer plays it: mono, resampled to 48 kHz (linear), as float."""
+    with wave.open(str(ASSETS / f"clips/{index:02d}.wav")) as w:
+        frames = w.readframes(w.getnframes())
+        rate = w.getframerate()
+        width = w.getsampwidth()
+        channels = w.getnchannels()
+    if width == 1:
+        data = (np.frombuffer(frames, dtype=np.uint8).astype(np.float64) - 128.0) * 256.0
+    else:
+        data = np.frombuffer(frames, dtype="<i2").astype(np.float64)
+    data = data.reshape(-1, channels).mean(axis=1)
+    positions = np.arange(int(len(data) * SAMPLE_RATE / rate)) * rate / SAMPLE_RATE
+    return np.interp(positions, np.arange(len(data)), data)
+
+
+def _window_sums(values, n):
+    """The sums of every run of n consecutive values."""
+    total = np.concatenate(([0.0], np.cumsum(values)))
+    return total[n:] - total[:-n]
+
+
+def clip_starts(recording, index, threshold=0.85):
+    """Positions (in samples of the recording) where clip `index` starts, found by the normalised
+    correlation of the recording with the clip's first 40 ms."""
+    clip = clip_samples(index)
+    head = clip[: int(0.04 * SAMPLE_RATE)]
+    head = head - head.mean()
+    norm_head = np.linalg.norm(head)
+    n = len(head)
+    if len(recording) < n or norm_head == 0:
+        return []
+    size = 1 << int(np.ceil(np.log2(len(recording) + n)))
+    corr = np.fft.irfft(np.fft.rfft(recording, size) * np.conj(np.fft.rfft(head, size)), size)
+    corr = corr[: len(recording) - n + 1]
+    energy = _window_sums(recording ** 2, n)
+    mean = _window_sums(recording, n) / n
+    window_norm = np.sqrt(np.maximum(energy - n * mean ** 2, 1e-9))
+    score = corr / (window_norm * norm_head)
+    score[window_norm < 1e-3 * norm_head] = 0
+    starts = []
+    above = np.flatnonzero(score > threshold)
+    while len(above):
+        group = above[above < above[0] + n]
+        starts.append(int(group[np.argmax(score[group])]))
+        above = above[above >= above[0] + n]
+    return starts
+
+
+def _best_alignment(window, clip):
+    """The best normalised correlation of the whole clip with the window, over every lag."""
+    size = 1 << int(np.ceil(np.log2(len(window) + len(clip))))
+    corr = np.fft.irfft(np.fft.rfft(window, size) * np.conj(np.fft.rfft(clip, size)), size)
+    corr = corr[: len(window) - len(clip) + 1]
+    energy = np.maximum(_window_sums(window ** 2, len(clip)), 1e-9)
+    score = corr / (np.sqrt(energy) * np.linalg.norm(clip))
+    return float(score.max())
+
+
+_CLIPS = {}
+
+
+def heard_clips(recording, candidates=range(1, 49), margin=0.05):
+    """The clips heard in the recording, in order: each sound that begins after a silence is
+    compared, whole, with every candidate clip; (onset, best clip, its correlation) for each."""
+    result = []
+    for onset in sound_onsets(recording):
+        best = (0.0, 0)
+        for index in candidates:
+            clip = _CLIPS.setdefault(index, clip_samples(index))
+            start = max(0, onset - int(margin * SAMPLE_RATE))
+            window = recording[start: onset + len(clip) + int(margin * SAMPLE_RATE)]
+            if len(window) < len(clip):
+                continue
+            best = max(best, (_best_alignment(window, clip), index))
+        result.append((onset, best[1], best[0]))
+    return result
+
+
+def whole_clip_correlation(recording, clip):
+    """How alike a stretch of the recording and a clip are, sample for sample (1 = identical)."""
+    if len(recording) < len(clip):
+        return 0.0
+    segment = recording[: len(clip)]
+    return float(np.dot(segment, clip) / (np.linalg.norm(segment) * np.linalg.norm(clip) + 1e-9))
+
+
+def sound_onsets(recording, level=300, quiet=0.15):
+    """Sample positions where sound begins after at least `quiet` seconds below `level`."""
+    loud = np.flatnonzero(np.abs(recording) > level)
+    if len(loud) == 0:
+        return []
+    after_quiet = np.flatnonzero(np.diff(loud) > quiet * SAMPLE_RATE) + 1
+    return [int(loud[0])] + [int(loud[i]) for i in after_quiet]
+
+
+# ---------------------------------------------------------------------------------------------
+# Sound: a private PulseAudio server with a null sink, recorded without gaps.
+
+class Recorder:
+    """Records the null sink's monitor continuously. Sample n of the recording was played at
+    time_of(n) (in time.monotonic() seconds): the recording is gapless, so its sample count is a
+    clock, placed by the earliest arrival of any block (the capture's smallest delay)."""
+
+    def __init__(self, env, log):
+        self.samples = bytearray()
+        self.lock = threading.Lock()
+        self.offset = None
+        self.process = subprocess.Popen(
+            ["parec", "--latency-msec=5", "-d", "fonika_sink.monitor", "--rate=48000", "--channels=1",
+             "--format=s16le", "--raw"], env=env, stdout=subprocess.PIPE, stderr=log)
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        fd = self.process.stdout.fileno()
+        while True:
+            chunk = os.read(fd, 4096)
+            if not chunk:
+                return
+            now = time.monotonic()
+            with self.lock:
+                self.samples += chunk
+                start = now - (len(self.samples) // 2) / SAMPLE_RATE
+                if self.offset is None or start < self.offset:
+                    self.offset = start
+
+    def position(self):
+        """The number of samples recorded so far: a mark to look for sound after."""
+        with self.lock:
+            return len(self.samples) // 2
+
+    def since(self, mark):
+        with self.lock:
+            data = bytes(self.samples[mark * 2: len(self.samples) // 2 * 2])
+        return np.frombuffer(data, dtype="<i2").astype(np.float64)
+
+    def time_of(self, sample):
+        return self.offset + sample / SAMPLE_RATE
+
+    def wait_for(self, seconds_after_now):
+        """Waits until the recording holds what was played up to `seconds_after_now` from now."""
+        wanted = time.monotonic() + seconds_after_now
+        wait_until(lambda: self.offset is not None and self.time_of(self.position()) >= wanted,
+                   seconds_after_now + 10, "the recording to catch up")
+
+    def stop(self):
+        self.process.send_signal(signal.SIGINT)
+        try:
+            self.process.wait(5)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+
+
+class PulseServer:
+    def __init__(self, root, log):
+        self.socket = root / "pulse.sock"
+        if self.socket.exists():
+            self.socket.unlink()
+        runtime = root / "xdg"
+        runtime.mkdir(mode=0o700, exist_ok=True)
+        (root / "home").mkdir(exist_ok=True)
+        self.env = {"XDG_RUNTIME_DIR": str(runtime), "PULSE_SERVER": f"unix:{self.socket}",
+                    "HOME": str(root / "home")}
+        env = dict(os.environ, **self.env)
+        self.processes = []
+        self.recorder = None
+        # Without rewinds the monitor records every sample once, as it was heard.
+        self.server = subprocess.Popen(
+            ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+             "--disable-shm=yes", "-L", "module-null-sink sink_name=fonika_sink rate=48000 norewinds=1",
+             "-L", f"module-native-protocol-unix socket={self.socket} auth-anonymous=1"],
+            env=env, stdout=log, stderr=log)
+        self.processes.append(self.server)
+        wait_until(lambda: self.socket.exists() and subprocess.run(
+            ["pactl", "info"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0,
+            20, "the private PulseAudio server")
+        subprocess.run(["pactl", "set-default-sink", "fonika_sink"], env=env, check=True)
+        # Silence played all the time keeps the sink running, so the recording has no gaps.
+        self.processes.append(subprocess.Popen(
+            ["pacat", "--playback", "-d", "fonika_sink", "--format=s16le", "--rate=48000", "--channels=1",
+             "--latency-msec=10", "/dev/zero"], env=env, stdout=log, stderr=log))
+        self.recorder = Recorder(env, log)
+        wait_until(lambda: self.recorder.position() > SAMPLE_RATE // 10, 10, "the recording to start")
+
+    def stop(self):
+        if self.recorder:
+            self.recorder.stop()
+        for process in reversed(self.processes):
+            process.terminate()
+            try:
+                process.wait(5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+
+
+# ---------------------------------------------------------------------------------------------
+# Windows as seen on the X server and as Windows reports them.
+
+class XWindow:
+    def __init__(self, wid, name, x, y, width, height):
+        self.id, self.name, self.x, self.y, self.width, self.height = wid, name, x, y, width, height
+
+    def crop(self, shot):
+        return shot[self.y: self.y + self.height, self.x: self.x + self.width]
+
+    def __repr__(self):
+        return f"<X window {self.id:#x} {self.name!r} {self.width}x{self.height}+{self.x}+{self.y}>"
+
+
+class Win32Window:
+    def __init__(self, kind, fields):
+        self.kind = kind
+        self.hwnd = int(fields["hwnd"], 16)
+        self.left, self.top, self.right, self.bottom = map(int, fields["outer"].split(","))
+        self.client_width, self.client_height = map(int, fields["client"].split(","))
+        self.client_x, self.client_y = map(int, fields["clientat"].split(","))
+        self.style = int(fields["style"], 16)
+        self.exstyle = int(fields["exstyle"], 16)
+        self.visible = fields["visible"] == "1"
+        self.topmost = fields["topmost"] == "1"
+        self.owner = int(fields["owner"], 16)
+        self.class_name = fields["class"]
+
+    @property
+    def width(self):
+        return self.right - self.left
+
+    @property
+    def height(self):
+        return self.bottom - self.top
+
+    def client(self, shot):
+        """The client area's pixels in a screenshot."""
+        return shot[self.client_y: self.client_y + self.client_height,
+                    self.client_x: self.client_x + self.client_width]
+
+    def __repr__(self):
+        return (f"<{self.kind} {self.class_name} {self.width}x{self.height}+{self.left}+{self.top} "
+                f"visible={self.visible} topmost={self.topmost}>")
+
+
+WS_MAXIMIZEBOX, WS_MINIMIZEBOX, WS_THICKFRAME = 0x00010000, 0x00020000, 0x00040000
+WS_SYSMENU, WS_DLGFRAME, WS_BORDER, WS_POPUP = 0x00080000, 0x00400000, 0x00800000, 0x80000000
+WS_CAPTION = WS_BORDER | WS_DLGFRAME
+WS_EX_TOPMOST, WS_EX_CLIENTEDGE, WS_EX_APPWINDOW = 0x00000008, 0x00000200, 0x00040000
+
+
+# ---------------------------------------------------------------------------------------------
+# The desktop: X server, Wine prefix, wineserver, sound.
+
+class Desktop:
+    def __init__(self, root, probe_exe, sound=True):
+        self.root = Path(root)
+        self.root.mkdir(parents=True, exist_ok=True)
+        self.width, self.height = SCREEN
+        self.log = open(self.root / "desktop.log", "ab")
+        self.processes = []
+        self.pulse = None
+        self.sound = sound
+        self.source_probe = Path(probe_exe)
+        self.prefix = self.root / "prefix"
+        self.drive_c = self.prefix / "drive_c"
+        self.tools = self.drive_c / "fonika-tools"
+        self.tools_windows = "C:\\fonika-tools"
+        self.probe_exe = self.tools / "probe.exe"
+        self.wineserver = None
+        self.xvfb = None
+
+    def __enter__(self):
+        try:
+            self.start()
+        except BaseException:
+            self.stop()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+
+    # -- set-up and tear-down --
+    def start(self):
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{self.width}x{self.height}x24",
+             "-nolisten", "tcp", "-noreset"], pass_fds=[write_end], stdout=self.log, stderr=self.log)
+        os.close(write_end)
+        ready, _, _ = select.select([read_end], [], [], 30)
+        display = os.read(read_end, 64).decode().strip() if ready else ""
+        os.close(read_end)
+        check(display.isdigit(), f"Xvfb reported no display number ({display!r})")
+        self.display = f":{display}"
+        self.base_env = {k: v for k, v in os.environ.items() if not k.startswith(("LC_", "WINE", "PULSE"))}
+        self.base_env.update({"DISPLAY": self.display, "WINEPREFIX": str(self.prefix), "WINEDEBUG": "-all",
+                              "LANG": "zh_CN.UTF-8", "WINEDLLOVERRIDES": "mscoree,mshtml="})
+        if self.sound:
+            self.pulse = PulseServer(self.root, self.log)
+            self.base_env.update(self.pulse.env)
+        else:
+            self.base_env["PULSE_SERVER"] = f"unix:{self.root}/no-such-pulse.sock"
+        if not (self.prefix / "system.reg").exists():
+            subprocess.run(["wineboot", "-i"], env=self.base_env, stdout=self.log, stderr=self.log, check=True)
+            subprocess.run(["wineserver", "-w"], env=self.base_env, check=True)
+        self.tools.mkdir(parents=True, exist_ok=True)
+        shutil.copy(self.source_probe, self.probe_exe)
+        self.start_wine()
+        # There is no window manager: Wine draws Fonika's frames and captions itself and handles
+        # their activation, as Windows does. (Left to a window manager that is not there, every
+        # hide of an activated pop-up would wait two seconds for it.)
+        self.reg_add(r"Software\Wine\AppDefaults\Fonika.exe\X11 Driver", "Managed", "N")
+
+    def start_wine(self):
+        self.wineserver = subprocess.Popen(["wineserver", "-f", "-p"], env=self.base_env,
+                                           stdout=self.log, stderr=self.log)
+        # The shell with its notification area first, as on a desktop where the user has logged on.
+        self.probe("wait-tray", check_status=True)
+
+    def stop_wine(self):
+        if self.wineserver is None:
+            return
+        subprocess.run(["wineserver", "-k"], env=self.base_env, stdout=self.log, stderr=self.log)
+        try:
+            self.wineserver.wait(15)
+        except subprocess.TimeoutExpired:
+            self.wineserver.kill()
+        self.wineserver = None
+
+    def restart_wine(self):
+        """Ends every Wine process (the shell included) and starts the shell again, so that
+        changed Wine settings take effect."""
+        self.stop_wine()
+        self.start_wine()
+
+    def stop(self):
+        for process in self.processes:
+            if process.poll() is None:
+                process.kill()
+        self.stop_wine()
+        if self.pulse:
+            self.pulse.stop()
+        if self.xvfb:
+            self.xvfb.terminate()
+            self.xvfb.wait(10)
+        self.log.close()
+
+    def env(self, **extra):
+        return dict(self.base_env, **extra)
+
+    def spawn(self, args, **extra_env):
+        process = subprocess.Popen(args, env=self.env(**extra_env), stdout=self.log, stderr=self.log)
+        self.processes.append(process)
+        return process
+
+    # -- small commands --
+    def run(self, args, check_status=True):
+        result = subprocess.run(list(map(str, args)), env=self.base_env, stdout=subprocess.PIPE,
+                                stderr=self.log)
+        if check_status and result.returncode != 0:
+            raise Failure(f"{' '.join(map(str, args))} failed with status {result.returncode}")
+        return result.stdout.decode("utf-8", "replace")
+
+    def wine(self, *args, check_status=True):
+        return self.run(["wine", *args], check_status=check_status)
+
+    def probe(self, *args, check_status=False, **extra_env):
+        result = subprocess.run(["wine", str(self.probe_exe), *args], env=self.env(**extra_env),
+                                stdout=subprocess.PIPE, stderr=self.log)
+        if check_status and result.returncode != 0:
+            raise Failure(f"probe {' '.join(args)} failed with status {result.returncode}")
+        return result.returncode, result.stdout.decode("utf-8", "replace")
+
+    def xdotool(self, *args):
+        return self.run(["xdotool", *args], check_status=False)
+
+    # -- the registry, read from outside as a person would with reg.exe --
+    def reg_query(self, key, name):
+        """The data of a string value under HKCU as reg.exe shows it, or None when there is none."""
+        result = subprocess.run(["wine", "reg", "query", f"HKCU\\{key}", "/v", name], env=self.base_env,
+                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        if result.returncode != 0:
+            return None
+        for line in result.stdout.decode("gbk", "replace").splitlines():
+            parts = line.strip().split("    ")
+            if len(parts) >= 3 and parts[0] == name:
+                return "    ".join(parts[2:])
+        return None
+
+    def reg_add(self, key, name, data, root="HKCU"):
+        self.wine("reg", "add", f"{root}\\{key}", "/v", name, "/t", "REG_SZ", "/d", data, "/f")
+
+    def reg_add_default(self, key, data, root="HKCU"):
+        self.wine("reg", "add", f"{root}\\{key}", "/ve", "/t", "REG_SZ", "/d", data, "/f")
+
+    def reg_delete(self, key, name):
+        self.wine("reg", "delete", f"HKCU\\{key}", "/v", name, "/f", check_status=False)
+
+    def registry_value(self, key, name):
+        """(type, byte length, text) of a value under HKCU as the registry holds it, or None."""
+        status, out = self.probe("regvalue", key, name)
+        if status != 0:
+            return None
+        match = re.match(r"type=(\d+) bytes=(\d+) text=(.*)", out.strip())
+        check(match, f"probe regvalue gave {out!r}")
+        return int(match.group(1)), int(match.group(2)), match.group(3)
+
+    # -- windows --
+    def visible_windows(self, classname="fonika.exe", by="--classname"):
+        """The visible X windows of a program (Wine names their class after the exe)."""
+        out = self.xdotool("search", "--onlyvisible", by, f"^{re.escape(classname)}$")
+        found = []
+        for wid in out.split():
+            # xwininfo's absolute position stays right when a window manager has reparented it.
+            info = self.run(["xwininfo", "-id", wid], check_status=False)
+            values = dict(re.findall(r"^\s*(Absolute upper-left X|Absolute upper-left Y|Width|Height):\s*(-?\d+)",
+                                     info, re.MULTILINE))
+            if len(values) < 4:
+                continue
+            name = self.xdotool("getwindowname", wid).rstrip("\n")
+            found.append(XWindow(int(wid), name, int(values["Absolute upper-left X"]),
+                                 int(values["Absolute upper-left Y"]), int(values["Width"]), int(values["Height"])))
+        return found
+
+    def window_named(self, name, classname="fonika.exe"):
+        return next((w for w in self.visible_windows(classname) if w.name == name), None)
+
+    def wait_window(self, name, timeout=30, classname="fonika.exe"):
+        return wait_until(lambda: self.window_named(name, classname), timeout, f"the window {name!r}")
+
+    def win32_windows(self, caption=CAPTION):
+        """The window with that caption and the windows it owns as Windows reports them."""
+        status, out = self.probe("windows", caption)
+        if status != 0:
+            return []
+        windows = []
+        for line in out.splitlines():
+            fields = dict(part.split("=", 1) for part in line.split()[1:] if "=" in part)
+            windows.append(Win32Window(line.split()[0], fields))
+        return windows
+
+    def main_window(self):
+        return next((w for w in self.win32_windows() if w.kind == "main"), None)
+
+    def owned_window(self, class_name):
+        return next((w for w in self.win32_windows() if w.kind == "owned" and w.class_name == class_name), None)
+
+    def card(self):
+        return self.owned_window("FonikaCardWindow")
+
+    def card_visible(self):
+        card = self.card()
+        return card if card is not None and card.visible else None
+
+    def about(self):
+        return self.owned_window("FonikaAboutWindow")
+
+    def tray_window(self):
+        """Wine's own notification area, shown while it holds an icon and no tray host exists."""
+        return self.window_named("Wine System Tray", "explorer.exe")
+
+    def tray_host(self):
+        """The XEmbed notification area (trayer) when it is on the desktop."""
+        return next(iter(self.visible_windows("trayer", by="--class")), None)
+
+    def popup_menu(self):
+        """The open pop-up menu: a caption-less window of the program that no program window is."""
+        for window in self.visible_windows():
+            if window.name == "" and window.height > 250 and window.width < 250:
+                return window
+        return None
+
+    def wait_menu(self, timeout=15):
+        return wait_until(self.popup_menu, timeout, "the context menu")
+
+    # -- pointer and keys --
+    def move(self, x, y):
+        self.xdotool("mousemove", x, y)
+
+    def click(self, button=1, repeat=1, delay_ms=60):
+        if repeat == 1:
+            self.xdotool("click", button)
+        else:
+            self.xdotool("click", "--repeat", repeat, "--delay", delay_ms, button)
+
+    def press(self, button=1):
+        self.xdotool("mousedown", button)
+
+    def release(self, button=1):
+        self.xdotool("mouseup", button)
+
+    def key(self, *keys):
+        self.xdotool("key", *keys)
+
+    def key_down(self, *keys):
+        self.xdotool("keydown", *keys)
+
+    def key_up(self, *keys):
+        self.xdotool("keyup", *keys)
+
+    def pointer(self):
+        out = self.xdotool("getmouselocation", "--shell")
+        values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        return int(values["X"]), int(values["Y"])
+
+    # -- screen --
+    def screenshot(self):
+        """The whole screen as an int16 RGB array, indexed [y, x]."""
+        data = subprocess.run(["import", "-silent", "-window", "root", "png:-"], env=self.base_env,
+                              stdout=subprocess.PIPE, stderr=self.log, check=True).stdout
+        return np.asarray(Image.open(io.BytesIO(data)).convert("RGB")).astype(np.int16)
+
+    def save_screenshot(self, path):
+        subprocess.run(["import", "-silent", "-window", "root", str(path)], env=self.base_env,
+                       stdout=self.log, stderr=self.log)
+
+    # -- sound --
+    def mark(self):
+        check(self.pulse is not None, "this desktop records no sound")
+        return self.pulse.recorder.position()
+
+    def sound_since(self, mark, settle=0.5):
+        """What the sink played from the mark until `settle` seconds from now."""
+        self.pulse.recorder.wait_for(settle)
+        return self.pulse.recorder.since(mark)
+
+
+# ---------------------------------------------------------------------------------------------
+# The program.
+
+class Program:
+    """One copy of Fonika.exe in its own folder of the prefix, started and watched."""
+
+    def __init__(self, desktop, folder, exe, args=(), settings=None):
+        self.desktop = desktop
+        self.folder = desktop.drive_c / "fonika" / folder
+        if self.folder.exists():
+            subprocess.run(["chattr", "-R", "-i", str(self.folder)], stderr=subprocess.DEVNULL)
+            for path in self.folder.rglob("*"):
+                path.chmod(0o755 if path.is_dir() else 0o644)
+            self.folder.chmod(0o755)
+            shutil.rmtree(self.folder)
+        self.folder.mkdir(parents=True)
+        self.exe = self.folder / "Fonika.exe"
+        shutil.copy(exe, self.exe)
+        self.windows_exe = "C:\\fonika\\" + folder.replace("/", "\\") + "\\Fonika.exe"
+        self.settings_path = self.folder / "Fonika.ini"
+        if settings is not None:
+            self.settings_path.write_bytes(settings)
+        self.args = list(args)
+        self.process = None
+        self.log_path = self.folder.parent / f"{self.folder.name}.log"
+
+    def start(self, **env):
+        log = open(self.log_path, "ab")
+        self.process = subprocess.Popen(["wine", self.windows_exe, *self.args], env=self.desktop.env(**env),
+                                        stdout=log, stderr=log)
+        self.desktop.processes.append(self.process)
+        return self
+
+    def running(self):
+        return self.process is not None and self.process.poll() is None
+
+    def wait_exit(self, timeout=20):
+        try:
+            return self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"the program did not end within {timeout} s") from None
+
+    def kill(self):
+        if self.running():
+            self.process.kill()
+            self.process.wait(10)
+
+    def main(self, timeout=30):
+        """The main window once it is on the screen (found by its caption), as Windows reports it."""
+        self.desktop.wait_window(CAPTION, timeout)
+        return wait_until(self.desktop.main_window, timeout, "the main window's rectangle")
+
+    def settings_bytes(self):
+        return self.settings_path.read_bytes() if self.settings_path.exists() else None
+
+
+@contextlib.contextmanager
+def launch(ctx, folder, args=(), settings=None, wait_main=True, **env):
+    """Starts a fresh copy of the program with the pointer parked outside its windows; yields
+    the Program, and ends it if the scenario left it running."""
+    ctx.desktop.move(*PARK)
+    program = Program(ctx.desktop, folder, ctx.exe, args, settings).start(**env)
+    ctx.programs.append(program)
+    if wait_main:
+        program.main()
+    # A failing scenario leaves the program as it is, for the runner to look at it first.
+    yield program
+    program.kill()
+
+
+def settings_file(values):
+    """The bytes Windows' INI service writes for the eleven settings (True = "真")."""
+    lines = ["[菜单配置]"] + [f"{key}={'真' if on else '假'}" for key, on in zip(SETTINGS_KEYS, values)]
+    return ("\r\n".join(lines) + "\r\n").encode("gbk")
+
+
+ALL_ON = [True] * 11
+DEFAULT_MARKS = [True] * 11 + [False] * 4
+
+
+def with_setting(values, key, on):
+    values = list(values)
+    values[SETTINGS_KEYS.index(key)] = on
+    return values
+
+
+def marks_for(values):
+    return list(values) + [False] * 4
+
+
+def parse_settings(data):
+    """Section name -> {key: value} of an INI file in GBK, and the file's lines."""
+    sections = {}
+    current = None
+    lines = data.decode("gbk", "replace").split("\r\n")
+    for line in lines:
+        if line.startswith("[") and line.endswith("]"):
+            current = sections.setdefault(line[1:-1], {})
+        elif "=" in line and current is not None:
+            key, value = line.split("=", 1)
+            current[key] = value
+    return sections, lines
+
+
+def still_running_after(d, program, main, symbol):
+    """Input is handled in order: once a hover that follows a key has drawn its frame, the key has
+    been handled; the program must still be there."""
+    hover(d, main, *centre(symbol_spot(symbol)))
+    wait_panel(d, main, lambda p: has_frame(p, symbol_spot(symbol)), 15, f"the frame on symbol {symbol}")
+    check(program.running(), "the program ended")
+    check(d.main_window() is not None and d.main_window().visible, "the window is gone")
+
+
+# ---------------------------------------------------------------------------------------------
+# Acting on the program as a person would.
+
+def point_in(window, x, y):
+    """The screen position of a client point of a window."""
+    return window.client_x + x, window.client_y + y
+
+
+def hover(desktop, main, x, y):
+    desktop.move(*point_in(main, x, y))
+
+
+def panel(desktop, main, shot=None):
+    return main.client(desktop.screenshot() if shot is None else shot)
+
+
+def wait_panel(desktop, main, predicate, timeout, what):
+    """Waits until the chart panel's pixels satisfy the predicate; returns them."""
+    def look():
+        pixels = panel(desktop, main)
+        return [pixels] if predicate(pixels) else None
+    return wait_until(look, timeout, what, interval=0.02)[0]
+
+
+def focus_main(desktop, main):
+    """Clicks the empty header of the chart, which activates the main window (and, being on no
+    hot spot, hides the card)."""
+    hover(desktop, main, *EMPTY_CHART_POINT)
+    desktop.click()
+    wait_until(lambda: desktop.xdotool("getwindowfocus").strip() == str(desktop.window_named(CAPTION).id),
+               10, "the main window to have the keyboard focus")
+
+
+def open_menu_at(desktop, main, x, y):
+    """Right-clicks the chart and waits for the menu. A click that comes while the previous menu
+    is still closing is eaten by that menu (as on Windows), so an unanswered click is repeated."""
+    hover(desktop, main, x, y)
+    for attempt in range(3):
+        desktop.click(3)
+        try:
+            return desktop.wait_menu(timeout=3 if attempt < 2 else 15)
+        except Failure:
+            if attempt == 2:
+                raise
+    return None
+
+
+def read_menu(desktop, menu):
+    """The menu's 15 text rows and their check marks, from a screenshot of it."""
+    bands, marks = menu_rows(menu.crop(desktop.screenshot()))
+    check(len(bands) == len(MENU_ITEMS), f"the menu shows {len(bands)} text rows, expected {len(MENU_ITEMS)}")
+    return bands, marks
+
+
+def choose_menu_item(desktop, menu, item, button=1):
+    """Clicks the item (either mouse button chooses) and waits for the menu to close."""
+    bands, _ = read_menu(desktop, menu)
+    top, bottom = bands[item]
+    desktop.move(menu.x + menu.width // 2, menu.y + (top + bottom) // 2)
+    desktop.click(button)
+    wait_until(lambda: desktop.popup_menu() is None, 10, "the menu to close")
+
+
+def menu_marks(desktop, main):
+    """Opens the menu on the empty header, reads its check marks and closes it again."""
+    menu = open_menu_at(desktop, main, *EMPTY_CHART_POINT)
+    _, marks = read_menu(desktop, menu)
+    desktop.key("Escape")
+    wait_until(lambda: desktop.popup_menu() is None, 10, "the menu to close")
+    return marks
+
+
+def toggle_setting(desktop, main, item):
+    menu = open_menu_at(desktop, main, *EMPTY_CHART_POINT)
+    choose_menu_item(desktop, menu, item)
+
+
+def click_tray(desktop, button=1):
+    """Clicks the program's icon in Wine's notification area. Waits longer than the double-click
+    time first, so that two clicks in a row stay two clicks."""
+    tray = wait_until(desktop.tray_window, 15, "the notification icon")
+    time.sleep(0.6)
+    desktop.move(tray.x + 10, tray.y + 10)
+    desktop.click(button)
+
+
+# ---------------------------------------------------------------------------------------------
+# Pixel checks.
+
+def colour_at(image, x, y):
+    return tuple(int(v) for v in image[y, x])
+
+
+def near(colour, wanted, tolerance=40):
+    return all(abs(a - b) <= tolerance for a, b in zip(colour, wanted))
+
+
+def drawn_box(pixels, colour):
+    """The bounding box (left, top, right, bottom, inclusive) of the pixels drawn in the colour
+    where the chart picture has another colour; None when there are none."""
+    chart = chart_picture()
+    wanted = np.array(colour)
+    drawn = (np.abs(pixels - wanted).max(axis=2) <= 40) & (np.abs(chart - wanted).max(axis=2) > 40)
+    points = np.argwhere(drawn)
+    if len(points) == 0:
+        return None
+    (top, left), (bottom, right) = points.min(axis=0), points.max(axis=0)
+    return int(left), int(top), int(right), int(bottom)
+
+
+def frame_box(spot):
+    """Where a 5-pixel outline of the spot lies: two pixels outside its edges to two inside."""
+    left, top, width, height = spot
+    return left - 2, top - 2, left + width + 2, top + height + 2
+
+
+def box_matches(box, wanted, slack=1):
+    return box is not None and all(abs(a - b) <= slack for a, b in zip(box, wanted))
+
+
+def has_frame(pixels, spot, colour=RED):
+    return box_matches(drawn_box(pixels, colour), frame_box(spot))
+
+
+def is_plain_chart(pixels):
+    """True when the panel shows the chart picture and nothing drawn on it."""
+    return int((np.abs(pixels - chart_picture()).max(axis=2) > 40).sum()) < 20
+
+
+def picture_difference(pixels, picture):
+    """Mean absolute difference between a window's pixels and a picture at its top-left corner."""
+    height = min(pixels.shape[0], picture.shape[0])
+    width = min(pixels.shape[1], picture.shape[1])
+    return float(np.abs(pixels[:height, :width] - picture[:height, :width]).mean())
+
+
+def shown_card(desktop, card, shot=None):
+    """Which card picture the card window shows (1..48), or 0 when it matches none."""
+    pixels = card.client(desktop.screenshot() if shot is None else shot)
+    differences = [picture_difference(pixels, card_picture(i)) for i in range(1, 49)]
+    best = int(np.argmin(differences))
+    return best + 1 if differences[best] < 6 else 0
+
+
+def menu_rows(menu_image):
+    """The rows (top, bottom) of the menu's text items, found as bands of dark ink, and whether
+    each shows a check mark in the left margin."""
+    grey = menu_image.mean(axis=2)
+    width = grey.shape[1]
+    ink_rows = (grey[:, 16:width - 4] < 110).any(axis=1)
+    bands = []
+    y = 0
+    while y < len(ink_rows):
+        if ink_rows[y]:
+            start = y
+            while y < len(ink_rows) and ink_rows[y]:
+                y += 1
+            if bands and start - bands[-1][1] < 5:  # a gap inside one line of glyphs
+                bands[-1] = (bands[-1][0], y)
+            else:
+                bands.append((start, y))
+        y += 1
+    marks = [bool((grey[top:bottom, 2:16] < 110).any()) for top, bottom in bands]
+    return bands, marks
