@@ -41,11 +41,12 @@ seconds=${FONIKA_FUZZ_SECONDS:-30}
 fuzz_dir=build/fuzz/tests/fuzz
 corpus_root=build/fuzz/corpus
 rm -rf "$corpus_root"
-mkdir -p "$corpus_root/wave_clip" "$corpus_root/index_list" "$corpus_root/ini"
+mkdir -p "$corpus_root/wave_clip" "$corpus_root/index_list" "$corpus_root/ini" "$corpus_root/gif"
 cp assets/clips/*.wav "$corpus_root/wave_clip/"
+cp assets/cards/0[1-5].gif assets/logo.gif assets/author.gif "$corpus_root/gif/"
 printf '1 2 3' > "$corpus_root/index_list/seed"
 printf '[a]\r\nb=c\r\n' > "$corpus_root/ini/seed"
-for target in wave_clip index_list ini; do
+for target in wave_clip index_list ini gif; do
   echo "-- fuzz_$target for ${seconds}s"
   log="build/fuzz/fuzz_$target.log"
   if "$fuzz_dir/fuzz_$target" -max_total_time="$seconds" -max_len=65536 -print_final_stats=1 -artifact_prefix=build/fuzz/ \

@@ -185,7 +185,10 @@ std::optional<DecodedImage> decodeGif(Bytes gif) {
             const Palette& palette = local.empty() ? global : local;
             const int minimumCodeSize = in.byte();
             const std::vector<unsigned char> data = readData(in);
-            if (in.failed() || palette.empty() || width <= 0 || height <= 0) return std::nullopt;
+            // A frame may not claim more than a picture can hold: its pixels are reserved below.
+            if (in.failed() || palette.empty() || width <= 0 || height <= 0 || width > 4096 || height > 4096) {
+                return std::nullopt;
+            }
             std::vector<std::uint8_t> indices;
             indices.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
             if (!decompress(data, minimumCodeSize, static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
