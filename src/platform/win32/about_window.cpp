@@ -3,6 +3,7 @@
 #include "platform/win32/drag.h"
 #include "platform/win32/text.h"
 #include "platform/win32/the_program.h"
+#include "platform/win32/window_proc.h"
 #include "settings/help_about.h"
 
 namespace fonika::win32 {
@@ -176,19 +177,7 @@ LRESULT CALLBACK AboutWindow::pictureBoxProc(HWND hwnd, UINT message, WPARAM wPa
 }
 
 LRESULT CALLBACK AboutWindow::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* self = static_cast<AboutWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        self->hwnd_ = hwnd;
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<AboutWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (self == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        self->hwnd_ = nullptr;
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    }
-    return self->onMessage(message, wParam, lParam);
+    return routeMessage<AboutWindow, &AboutWindow::hwnd_, &AboutWindow::onMessage>(hwnd, message, wParam, lParam);
 }
 
 }  // namespace fonika::win32

@@ -3,6 +3,7 @@
 #include "chart/card.h"
 #include "platform/win32/drag.h"
 #include "platform/win32/the_program.h"
+#include "platform/win32/window_proc.h"
 
 namespace fonika::win32 {
 
@@ -103,19 +104,7 @@ LRESULT CardWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CALLBACK CardWindow::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* self = static_cast<CardWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        self->hwnd_ = hwnd;
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<CardWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (self == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        self->hwnd_ = nullptr;
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    }
-    return self->onMessage(message, wParam, lParam);
+    return routeMessage<CardWindow, &CardWindow::hwnd_, &CardWindow::onMessage>(hwnd, message, wParam, lParam);
 }
 
 }  // namespace fonika::win32

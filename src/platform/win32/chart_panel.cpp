@@ -7,6 +7,7 @@
 #include "chart/pointer.h"
 #include "platform/win32/key_state.h"
 #include "platform/win32/the_program.h"
+#include "platform/win32/window_proc.h"
 
 namespace fonika::win32 {
 
@@ -162,19 +163,7 @@ LRESULT ChartPanel::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CALLBACK ChartPanel::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* self = static_cast<ChartPanel*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        self->hwnd_ = hwnd;
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<ChartPanel*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (self == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        self->hwnd_ = nullptr;
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    }
-    return self->onMessage(message, wParam, lParam);
+    return routeMessage<ChartPanel, &ChartPanel::hwnd_, &ChartPanel::onMessage>(hwnd, message, wParam, lParam);
 }
 
 }  // namespace fonika::win32

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "platform/win32/text.h"
+#include "platform/win32/window_proc.h"
 
 namespace fonika::win32 {
 
@@ -129,19 +130,7 @@ LRESULT Hyperlink::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CALLBACK Hyperlink::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* self = static_cast<Hyperlink*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        self->hwnd_ = hwnd;
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<Hyperlink*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (self == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        self->hwnd_ = nullptr;
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    }
-    return self->onMessage(message, wParam, lParam);
+    return routeMessage<Hyperlink, &Hyperlink::hwnd_, &Hyperlink::onMessage>(hwnd, message, wParam, lParam);
 }
 
 }  // namespace fonika::win32
