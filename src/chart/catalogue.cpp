@@ -148,10 +148,6 @@ std::vector<std::int32_t> parseIndexList(std::string_view text) {
     return indices;
 }
 
-}  // namespace fonika
-
-namespace fonika {
-
 bool playPhoneme(SoundPort& sound, std::int32_t index) { return sound.playClip(phonemeClip(index)); }
 
 }  // namespace fonika

@@ -32,12 +32,6 @@ std::string_view categoryLists(std::int32_t category);
 // nothing; an empty text gives nothing. Values beyond the 32-bit range saturate.
 std::vector<std::int32_t> parseIndexList(std::string_view text);
 
-}  // namespace fonika
-
-namespace fonika {
-
-class SoundPort;
-
 // Plays the phoneme's clip once and returns at once; a clip still sounding is not stopped (callers
 // that want to cut it off stop all sound first). True when playback started.
 bool playPhoneme(SoundPort& sound, std::int32_t index);

@@ -136,7 +136,6 @@ void FakeCardWindow::hide() {
 
 void FakeCardWindow::dragWithPointer() {
     log_.add("card.drag");
-    if (whileDragging) whileDragging();
 }
 
 // ---- about window ----
@@ -162,8 +161,6 @@ void FakeAboutWindow::closeLater() {
 void FakeAboutWindow::dragWithPointer() { log_.add("about.drag"); }
 
 // ---- the platform ----
-FakePlatform::FakePlatform() = default;
-
 Ports FakePlatform::ports() {
     return Ports{main, panel, card, about, *this, *this, *this, *this, *this, *this, settingsFile, *this, *this};
 }

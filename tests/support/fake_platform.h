@@ -113,7 +113,6 @@ public:
     std::int32_t picture = 0;  // phoneme index of the picture, 0 for none
     std::int32_t left = 0, top = 0;
     Size outer{309, 314};
-    std::function<void()> whileDragging;  // runs inside the drag
 
 private:
     CallLog& log_;
@@ -147,7 +146,6 @@ class FakePlatform final : public MenuPort,
                            public StartEntryPort,
                            public NotifyIconPort {
 public:
-    FakePlatform();
     Ports ports();
 
     CallLog log;
