@@ -247,8 +247,12 @@ class ReadAloudTest(ProgramTest):
         program.hover(*centre(CATEGORY[1]))  # 辅音: all 28 consonants, half a minute
         self.session.click(1)
         recorder.wait_for_onsets(1, among=CATEGORY_LISTS[1])
+        program.focus()  # the window manager closes the focused window
         program.key("alt+F4")  # the window manager's close, handled inside the read-aloud's wait
-        self.assertEqual(program.exit_code(timeout=10), 0)
+        code = program.exit_code(timeout=10)
+        self.assertEqual(code, 0, "exit code %r; settings %s; log:\n%s" % (
+            code, "saved" if program.settings_bytes() is not None else "not saved",
+            program.log()))
         self.assertIsNotNone(program.settings_bytes(), "the close saved the settings")
 
 
