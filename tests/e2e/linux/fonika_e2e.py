@@ -272,7 +272,7 @@ class Session:
         os.chmod(opener, 0o755)
         self._start_display()
         if window_manager:
-            self._spawn("openbox", ["openbox", "--sm-disable"])
+            self._spawn("openbox", ["openbox", "--sm-disable", "--config-file", self._openbox_config()])
             wait_until(self._window_manager_running, what="openbox")
         if tray:
             self.start_tray()
@@ -316,6 +316,21 @@ class Session:
         os.close(read_end)
         self.display = ":" + number.decode().strip()
         self.env["DISPLAY"] = self.display
+
+    def _openbox_config(self):
+        """Debian's openbox configuration with one change. The first key typed on a new desktop
+        makes the server announce a new keyboard map (same keys); openbox would then drop and
+        re-take all of its key bindings, and a shortcut such as Alt+F4 typed during that moment
+        would reach the focused window instead and close nothing."""
+        with open("/etc/xdg/openbox/rc.xml", encoding="utf-8") as f:
+            config = f.read()
+        if "<keyboard>" not in config:
+            raise RuntimeError("/etc/xdg/openbox/rc.xml has no <keyboard> section")
+        config = config.replace("<keyboard>", "<keyboard>\n  <rebindOnMappingNotify>no</rebindOnMappingNotify>", 1)
+        path = os.path.join(self.dir, "openbox-rc.xml")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(config)
+        return path
 
     def _window_manager_running(self):
         out = run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], self.env, check=False)
