@@ -272,7 +272,8 @@ class Session:
         os.chmod(opener, 0o755)
         self._start_display()
         if window_manager:
-            self._spawn("openbox", ["openbox", "--sm-disable", "--config-file", self._openbox_config()])
+            # --debug: the log tells when a program has asked openbox to move a window.
+            self._spawn("openbox", ["openbox", "--sm-disable", "--debug", "--config-file", self._openbox_config()])
             wait_until(self._window_manager_running, what="openbox")
         if tray:
             self.start_tray()
@@ -425,6 +426,35 @@ class Session:
     def click(self, button=1):
         self.press(button)
         self.release(button)
+
+    def drag(self, window, x, y, dx, dy, steps=5):
+        """A left-button drag from (x, y) by (dx, dy) on a window that hands its drag to the window
+        manager; `window` reads the dragged window's geometry. As a person waits for the window to
+        come along, the pointer leaves (x, y) only once openbox has been asked to move the window
+        (the request carries the pointer's position, which must still be the pressed one), and
+        goes on only once the window follows it; until then it wiggles a little. Under a heavy
+        load the move can begin well after the press."""
+        before = window()
+        self.move_pointer(x, y)
+        requests = self.openbox_log().count(b"net_wm_moveresize")
+        self.press(1)
+        wait_until(lambda: self.openbox_log().count(b"net_wm_moveresize") > requests,
+                   what="the program to ask the window manager for the move")
+        for step in range(1, steps + 1):
+            px, py = x + dx * step // steps, y + dy * step // steps
+            want = (before["x"] + px - x, before["y"] + py - y)
+
+            def follows():
+                self.move_pointer(px, py + 1)
+                self.move_pointer(px, py)
+                now = window()
+                return now is not None and (now["x"], now["y"]) == want
+            wait_until(follows, interval=0.1, what="the window to follow the pointer to %d,%d" % (px, py))
+        self.release(1)
+
+    def openbox_log(self):
+        with open(os.path.join(self.dir, "openbox.log"), "rb") as f:
+            return f.read()
 
     def move_pointer(self, x, y):
         # Not xdotool's --sync: it waits seconds when the pointer is already there.
@@ -737,8 +767,21 @@ class Program:
         return wait_until(self.popup_menu, what="the context menu")
 
     def tray_icon(self):
-        icons = wait_until(self.session.tray_icons, what="the notification icon")
-        x, y, w, h = icons[0]
+        """The centre of the program's notification icon, once the tray host has placed it for
+        good: the host's panel grows and slides along the screen edge while it takes the icon in."""
+        last = [None]
+
+        def placed():
+            icons = self.session.tray_icons()
+            where = icons[0] if icons else None
+            settled = where is not None and where == last[0]
+            last[0] = where
+            if not settled:
+                return None
+            x, y, w, h = where
+            inside = x >= 0 and y >= 0 and x + w <= SCREEN[0] and y + h <= SCREEN[1]
+            return where if inside else None
+        x, y, w, h = wait_until(placed, interval=0.1, what="the notification icon in its place")
         return x + w // 2, y + h // 2
 
     def open_tray_menu(self):

@@ -139,10 +139,12 @@ class HoverTest(ProgramTest):
         wait_until(lambda: not program.is_mapped(), what="the window to be minimised")
         self.session.xdotool("windowactivate", "--sync", program.main)
         wait_until(program.is_mapped, what="the window to come back")
-        panel = wait_until(lambda: (lambda p: p if frame_colour_count(p, SYMBOL[47], RED)[0] > 0 else None)(
-            program.panel_image()), what="the repainted frame")
-        on, total = frame_colour_count(panel, SYMBOL[47], RED)
-        self.assertEqual(on, total)
+        # The screen may be caught half repainted: wait for the whole frame.
+        def whole_frame():
+            panel = program.panel_image()
+            on, total = frame_colour_count(panel, SYMBOL[47], RED)
+            return panel if on == total else None
+        panel = wait_until(whole_frame, what="the whole red frame of symbol 47 repainted")
         self.assertEqual(outside_band_differs(panel, SYMBOL[47]), 0)
 
 
@@ -289,16 +291,10 @@ class CardTest(ProgramTest):
     def test_left_press_drags_the_card(self):
         program = self.program()
         card = self.show_card(program, 27)
-        x, y = card["x"] + 100, card["y"] + 100
-        self.session.move_pointer(x, y)
-        self.session.press(1)
-        for step in range(1, 6):
-            self.session.move_pointer(x + 20 * step, y + 10 * step)
-            time.sleep(0.05)
-        self.session.release(1)
-        moved = wait_until(lambda: (lambda c: c if c and c["x"] == card["x"] + 100 else None)(program.card()),
-                           what="the card to follow the pointer")
-        self.assertEqual(moved["y"], card["y"] + 50)
+        self.session.drag(program.card, card["x"] + 100, card["y"] + 100, 100, 50)
+        time.sleep(0.2)
+        moved = program.card()
+        self.assertEqual((moved["x"], moved["y"]), (card["x"] + 100, card["y"] + 50), "the card stays where it was dropped")
 
     def test_card_flips_to_the_other_side_near_the_screen_edges(self):
         program = self.program()

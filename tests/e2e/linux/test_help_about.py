@@ -92,16 +92,11 @@ class AboutTest(ProgramTest):
     def test_the_picture_drags_the_window(self):
         program = self.program()
         about = self.open_about(program)
-        x, y = about["x"] + 5 + 80, about["y"] + 5 + 270  # 图片框1
-        self.session.move_pointer(x, y)
-        self.session.press(1)
-        for step in range(1, 6):
-            self.session.move_pointer(x - 20 * step, y - 10 * step)
-            time.sleep(0.05)
-        self.session.release(1)
-        moved = wait_until(lambda: (lambda a: a if a and a["x"] == about["x"] - 100 else None)(program.about()),
-                           what="the window to follow the pointer")
-        self.assertEqual(moved["y"], about["y"] - 50)
+        self.session.drag(program.about, about["x"] + 5 + 80, about["y"] + 5 + 270, -100, -50)  # from 图片框1
+        time.sleep(0.2)
+        moved = program.about()
+        self.assertEqual((moved["x"], moved["y"]), (about["x"] - 100, about["y"] - 50),
+                         "the window stays where it was dropped")
 
     def test_a_link_opens_its_target_and_turns_magenta(self):
         program = self.program()
