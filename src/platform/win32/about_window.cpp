@@ -26,23 +26,11 @@ AboutWindow::~AboutWindow() {
 
 void AboutWindow::registerClasses() {
     if (classesRegistered_) return;
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = windowProc;
-    wc.hInstance = instance_;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    wc.lpszClassName = className;
-    RegisterClassExW(&wc);
-
-    WNDCLASSEXW box{};
-    box.cbSize = sizeof box;
-    box.lpfnWndProc = pictureBoxProc;
-    box.hInstance = instance_;
-    box.hCursor = LoadCursorW(nullptr, IDC_SIZEALL);
-    box.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    box.lpszClassName = pictureBoxClassName;
-    RegisterClassExW(&box);
+    const auto white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    registerWindowClass(instance_, {.name = className, .procedure = windowProc,
+                                    .cursor = LoadCursorW(nullptr, IDC_ARROW), .background = white});
+    registerWindowClass(instance_, {.name = pictureBoxClassName, .procedure = pictureBoxProc,
+                                    .cursor = LoadCursorW(nullptr, IDC_SIZEALL), .background = white});
 
     Hyperlink::registerClass(instance_);
     classesRegistered_ = true;

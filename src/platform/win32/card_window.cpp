@@ -15,14 +15,9 @@ CardWindow::CardWindow(HINSTANCE instance, const CardWindowDesign& design, const
     : instance_(instance), design_(design), owner_(owner) {}
 
 void CardWindow::load() {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = windowProc;
-    wc.hInstance = instance_;
-    wc.hCursor = LoadCursorW(nullptr, IDC_SIZEALL);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = className;
-    RegisterClassExW(&wc);
+    registerWindowClass(instance_, {.name = className, .procedure = windowProc,
+                                    .cursor = LoadCursorW(nullptr, IDC_SIZEALL),
+                                    .background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)});
 
     const int width = design_.outerSize.width;
     const int height = design_.outerSize.height;

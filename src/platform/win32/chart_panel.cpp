@@ -34,15 +34,10 @@ ChartPanel::~ChartPanel() {
 }
 
 void ChartPanel::create(HWND parent) {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_DBLCLKS;  // the second press of a double-click is no press
-    wc.lpfnWndProc = windowProc;
-    wc.hInstance = instance_;
-    wc.hCursor = nullptr;  // WM_SETCURSOR sets the arrow or the hand
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = className;
-    RegisterClassExW(&wc);
+    registerWindowClass(instance_, {.name = className, .procedure = windowProc,
+                                    .cursor = nullptr,  // WM_SETCURSOR sets the arrow or the hand
+                                    .background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
+                                    .style = CS_DBLCLKS});  // the second press of a double-click is no press
 
     const int width = design_.panelSize.width;
     const int height = design_.panelSize.height;

@@ -47,14 +47,9 @@ Hyperlink::Hyperlink(const AboutControl& control, HFONT font, const LinkColours&
     : control_(control), font_(font), colours_(colours), text_(widen(control.text)) {}
 
 void Hyperlink::registerClass(HINSTANCE instance) {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = windowProc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, IDC_HAND);
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    wc.lpszClassName = className;
-    RegisterClassExW(&wc);
+    registerWindowClass(instance, {.name = className, .procedure = windowProc,
+                                   .cursor = LoadCursorW(nullptr, IDC_HAND),
+                                   .background = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))});
 }
 
 void Hyperlink::create(HWND parent, HINSTANCE instance) {

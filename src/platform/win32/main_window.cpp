@@ -33,17 +33,10 @@ void MainWindow::load() {
     bigIcon_ = loadProgramIcon(instance_, SM_CXICON, SM_CYICON);
     smallIcon_ = loadProgramIcon(instance_, SM_CXSMICON, SM_CYSMICON);
 
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = windowProc;
-    wc.hInstance = instance_;
-    wc.hIcon = bigIcon_;
-    wc.hIconSm = smallIcon_;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = className;
-    RegisterClassExW(&wc);
+    registerWindowClass(instance_, {.name = className, .procedure = windowProc,
+                                    .cursor = LoadCursorW(nullptr, IDC_ARROW),
+                                    .background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
+                                    .style = CS_DBLCLKS, .icon = bigIcon_, .smallIcon = smallIcon_});
 
     // Centred with the nominal size on the whole primary screen (not the work area).
     const int width = design_.nominalOuterSize.width;
