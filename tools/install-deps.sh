@@ -16,7 +16,7 @@ for g in "${groups[@]}"; do
     win32) pkgs+=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 python3-numpy python3-pil e2fsprogs) ;;
     media) pkgs+=(python3-pil python3-numpy espeak-ng sox fonts-noto-cjk fonts-dejavu-core
                   fonts-sil-charis) ;;
-    linux) pkgs+=(qt6-base-dev qt6-multimedia-dev libqt6multimedia6 qt6-qpa-plugins qt6-image-formats-plugins
+    linux) pkgs+=(qt6-base-dev libpulse-dev qt6-qpa-plugins qt6-image-formats-plugins
                   qt6-wayland fonts-noto-cjk desktop-file-utils appstream strace python3-numpy python3-pil libxtst6
                   libxfixes3 dpkg-dev file lintian debootstrap) ;;
     e2e)   pkgs+=(xvfb xdotool imagemagick x11-apps x11-utils openbox trayer pulseaudio pulseaudio-utils sox
@@ -26,9 +26,6 @@ for g in "${groups[@]}"; do
     *) echo "install-deps: unknown group '$g'" >&2; exit 2 ;;
   esac
 done
-
-# The Linux program's sound module talks to the sound server through libpulse.
-if printf '%s\n' "${groups[@]}" | grep -qx linux; then pkgs+=(libpulse-dev); fi
 
 SUDO=""
 if [ "$(id -u)" != 0 ]; then SUDO=sudo; fi
