@@ -257,7 +257,9 @@ class ReadAloudTest(ProgramTest):
         start = len(recorder.samples())
         program.hover(*centre(CATEGORY[7]))  # 双元音: 41 to 48
         self.session.click(1)
-        time.sleep(0.3)  # the user moves on while the first symbol sounds
+        # The user moves on while the first symbol sounds (the stop cuts it off at once, so
+        # wait until enough of it was heard to be recognised, well before the next symbol's turn).
+        recorder.wait_for_onsets(41, start=start, timeout=5)
         program.hover_symbol(5)
         recorder.wait_for_onsets(5, start=start)
         time.sleep(2.5)
