@@ -1,7 +1,7 @@
 // Ports that do nothing, for benchmarks: the cost measured is the program's own.
 #pragma once
 
-#include "app/program.h"
+#include "program/program.h"
 #include "ui/window_designs.h"
 
 namespace fonika::bench {

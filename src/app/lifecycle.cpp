@@ -1,6 +1,6 @@
 #include "app/lifecycle.h"
 
-#include "settings/commands.h"
+#include "app/commands.h"
 #include "settings/settings_file.h"
 #include "shell/notify_icon.h"
 

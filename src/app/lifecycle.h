@@ -6,12 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/program.h"
+#include "program/program.h"
+#include "settings/start_with_system.h"
 
 namespace fonika {
-
-// The argument with which the start-with-system entry launches the program: start hidden.
-inline constexpr std::string_view hiddenStartArgument = "隐藏";
 
 // Splits a Windows command line into its arguments after the program path. The path is skipped (a
 // path that begins with a double quote ends at the next double quote, otherwise at the first

@@ -3,7 +3,6 @@
 #include "chart/card.h"
 #include "chart/catalogue.h"
 #include "chart/read_aloud.h"
-#include "settings/commands.h"
 
 namespace fonika {
 
@@ -111,7 +110,5 @@ void onChartLeftPressed(Program& program, std::int32_t x, std::int32_t y, std::i
 void onChartLeftReleased(Program& program, std::int32_t x, std::int32_t y, std::int32_t /*keyState*/) {
     handlePointer(program, x, y, false, false, PointerMode::release, 0, false, false);
 }
-
-void onChartRightPressed(Program& program) { popUpContextMenu(program); }
 
 }  // namespace fonika

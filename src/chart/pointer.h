@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace fonika {
 
@@ -30,7 +30,6 @@ void drawSpotFrame(Program& program, const HotSpot& spot);
 void onChartPointerMoved(Program& program, std::int32_t x, std::int32_t y, std::int32_t keyState);
 void onChartLeftPressed(Program& program, std::int32_t x, std::int32_t y, std::int32_t keyState);
 void onChartLeftReleased(Program& program, std::int32_t x, std::int32_t y, std::int32_t keyState);
-// Opens the context menu at the pointer; plays nothing, highlights nothing.
-void onChartRightPressed(Program& program);
+// A right press opens the context menu: onChartRightPressed (app/commands.h).
 
 }  // namespace fonika

@@ -1,7 +1,5 @@
 #include "settings/start_with_system.h"
 
-#include "app/lifecycle.h"
-
 namespace fonika {
 
 StartEntry startEntryFor(Program& program) {

@@ -5,12 +5,14 @@
 
 #include <string_view>
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace fonika {
 
 inline constexpr std::string_view startEntryRunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 inline constexpr std::string_view startEntryName = "Tavimo(Qira)";
+// The argument with which the entry launches the program: start hidden.
+inline constexpr std::string_view hiddenStartArgument = "隐藏";
 
 // The entry for the running executable: the command text is a double quote, the executable's full
 // path, a double quote, one space and "隐藏".

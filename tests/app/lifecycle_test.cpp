@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "app/lifecycle.h"
-#include "settings/commands.h"
+#include "app/commands.h"
 #include "shell/notify_icon.h"
 #include "support/fake_platform.h"
 

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/commands.h"
 #include "app/lifecycle.h"
 #include "chart/catalogue.h"
 #include "chart/read_aloud.h"

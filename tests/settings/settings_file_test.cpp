@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "settings/commands.h"
+#include "app/commands.h"
 #include "settings/ini_encoding.h"
 #include "settings/start_with_system.h"
 #include "settings/gbk.h"

@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "settings/commands.h"
+#include "app/commands.h"
 #include "support/fake_platform.h"
 
 namespace fonika::test {

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
+#include "program/program.h"
 #include "settings/ini_settings_file.h"
 
 namespace fonika::test {

@@ -10,7 +10,7 @@
 #include "link_label.h"
 #include "main_window.h"
 #include "pictures.h"
-#include "settings/help_about.h"
+#include "app/help_about.h"
 #include "ui/window_designs.h"
 #include "window_frame.h"
 

@@ -12,7 +12,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace fonika::qt {
 

@@ -15,7 +15,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace fonika::qt {
 

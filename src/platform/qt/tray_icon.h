@@ -18,7 +18,7 @@
 #include <QSystemTrayIcon>
 #include <memory>
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace fonika::qt {
 

@@ -4,7 +4,7 @@
 #include "platform/win32/text.h"
 #include "platform/win32/the_program.h"
 #include "platform/win32/window_proc.h"
-#include "settings/help_about.h"
+#include "app/help_about.h"
 
 namespace fonika::win32 {
 

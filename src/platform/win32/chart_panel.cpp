@@ -4,6 +4,7 @@
 
 #include <windowsx.h>
 
+#include "app/commands.h"
 #include "chart/pointer.h"
 #include "platform/win32/key_state.h"
 #include "platform/win32/the_program.h"

@@ -9,7 +9,7 @@
 
 #include <functional>
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace fonika::win32 {
 

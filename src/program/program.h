@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "chart/hot_spots.h"
+#include "program/hot_spots.h"
 #include "platform/ports.h"
 #include "ui/menu.h"
 

@@ -1,8 +1,8 @@
-#include "settings/commands.h"
+#include "app/commands.h"
 
 #include <optional>
 
-#include "settings/help_about.h"
+#include "app/help_about.h"
 #include "settings/settings_file.h"
 #include "settings/start_with_system.h"
 #include "shell/notify_icon.h"
@@ -24,6 +24,8 @@ void popUpContextMenu(Program& program) {
     if (!chosen) return;
     if (MenuItem* item = menuItemById(program.menu, *chosen)) runMenuCommand(program, *item);
 }
+
+void onChartRightPressed(Program& program) { popUpContextMenu(program); }
 
 void runMenuCommand(Program& program, MenuItem& item) {
     MenuTree& menu = program.menu;

@@ -1,11 +1,11 @@
 // The context menu and its commands, the notification icon's callback, help and about.
-#include "settings/commands.h"
+#include "app/commands.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "chart/pointer.h"
-#include "settings/help_about.h"
+#include "app/help_about.h"
 #include "settings/settings_file.h"
 #include "settings/start_with_system.h"
 #include "shell/notify_icon.h"
