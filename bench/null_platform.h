@@ -15,7 +15,7 @@ class NullPlatform final : public ChartPanelPort,
                            public ProcessPort,
                            public SettingsFilePort,
                            public StartEntryPort,
-                           public NotifyIconPort {
+                           public TrayIconPort {
 public:
     struct Window final : MainWindowPort {
         void load() override {}
@@ -90,11 +90,8 @@ public:
     }
     Problem writeStartEntry(const StartEntry&) override { return std::nullopt; }
     Problem removeStartEntry(const StartEntry&) override { return std::nullopt; }
-    std::uint32_t registerTaskbarCreated() override { return 1; }
-    void installMessageHook() override {}
-    void removeMessageHook() override {}
-    void addNotifyIcon(const NotifyIconRecord&) override {}
-    void deleteNotifyIcon(const NotifyIconRecord&) override {}
+    void showIcon(std::string_view) override {}
+    void hideIcon() override {}
 };
 
 }  // namespace fonika::bench

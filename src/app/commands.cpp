@@ -5,7 +5,6 @@
 #include "app/help_about.h"
 #include "settings/settings_file.h"
 #include "settings/start_with_system.h"
-#include "shell/notify_icon.h"
 
 namespace fonika {
 
@@ -51,13 +50,11 @@ void exitProgram(Program& program) {
     program.ports.process.exitProcess(0);
 }
 
-void onNotifyIconMouse(Program& program, std::int32_t mouseMessage) {
-    if (mouseMessage == static_cast<std::int32_t>(wmLButtonDown)) {
-        MainWindowPort& window = program.ports.mainWindow;
-        window.setVisible(!window.isVisible());
-    } else if (mouseMessage == static_cast<std::int32_t>(wmRButtonUp)) {
-        popUpContextMenu(program);
-    }
+void onNotifyIconPressed(Program& program) {
+    MainWindowPort& window = program.ports.mainWindow;
+    window.setVisible(!window.isVisible());
 }
+
+void onNotifyIconMenuRequested(Program& program) { popUpContextMenu(program); }
 
 }  // namespace fonika

@@ -25,8 +25,9 @@ void exitProgram(Program& program);  // does not return
 // highlights nothing.
 void onChartRightPressed(Program& program);
 
-// The notification icon's callback: a left press shows a hidden main window and hides a shown one;
-// a right release opens the context menu; every other mouse message does nothing.
-void onNotifyIconMouse(Program& program, std::int32_t mouseMessage);
+// The notification icon's events: pressing it (the left button) shows a hidden main window and
+// hides a shown one; asking for its menu (the right button's release) opens the context menu.
+void onNotifyIconPressed(Program& program);
+void onNotifyIconMenuRequested(Program& program);
 
 }  // namespace fonika

@@ -47,9 +47,6 @@ bool isHiddenStart(const std::vector<std::string>& arguments) {
 }
 
 int runProgram(Program& program) {
-    // The notification-area record starts zeroed (Program's initialiser); the taskbar message is
-    // known before the main window exists, so the hook recognises it from its first message.
-    registerTaskbarCreated(program);
     program.ports.mainWindow.load();
     onMainWindowCreated(program);
     program.ports.loop.runMessageLoop();
@@ -81,10 +78,12 @@ void onMainWindowCreated(Program& program) {
     // 5.
     if (!ports.cardWindow.exists()) ports.cardWindow.load();
     // 6.
-    installNotifyIcon(program, notifyIconTip, onNotifyIconMouse);
+    installNotifyIcon(program, notifyIconTip);
     // 7.
     if (!isHiddenStart(arguments)) ports.mainWindow.setVisible(true);
 }
+
+void onMainWindowGoing(Program& program) { removeNotifyIcon(program); }
 
 bool onMainWindowCloseRequested(Program& program) {
     syncSettings(program, true);

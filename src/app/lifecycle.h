@@ -21,13 +21,13 @@ std::vector<std::string> splitCommandLine(std::string_view commandLine);
 // True when the first argument is exactly "隐藏" (byte for byte, no trimming).
 bool isHiddenStart(const std::vector<std::string>& arguments);
 
-// The whole program: creates the notification-area state, loads the main window (which runs its
-// creation handler) and runs the message loop. Returns the exit code, 0.
+// The whole program: loads the main window, runs its creation handler and then the message loop.
+// Returns the exit code, 0.
 int runProgram(Program& program);
 
 // The main window's creation handler:
 //   1. fetch the command-line arguments;       5. load the card window hidden;
-//   2. fit the window to the 530 x 459 chart;  6. install the notification icon and the hook;
+//   2. fit the window to the 530 x 459 chart;  6. show the notification icon;
 //   3. build the hot spots;                     7. show the window unless started hidden.
 //   4. load the settings;
 void onMainWindowCreated(Program& program);
@@ -36,5 +36,9 @@ void onMainWindowCreated(Program& program);
 // settings and lets the close proceed (true). The platform then destroys the window and the
 // windows it owns, and the program ends when no window is left.
 bool onMainWindowCloseRequested(Program& program);
+
+// The main window is being destroyed (after an allowed close, or when the program exits): the
+// notification icon goes first, before the platform's own teardown of the window.
+void onMainWindowGoing(Program& program);
 
 }  // namespace fonika

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "program/hot_spots.h"
 #include "platform/ports.h"
@@ -24,11 +26,8 @@ struct Ports {
     ProcessPort& process;
     SettingsFilePort& settingsFile;
     StartEntryPort& startEntry;
-    NotifyIconPort& notifyIcon;
+    TrayIconPort& trayIcon;
 };
-
-struct Program;
-using NotifyCallback = void (*)(Program& program, std::int32_t mouseMessage);
 
 struct Program {
     explicit Program(const Ports& boundPorts) : ports(boundPorts) {}
@@ -48,11 +47,9 @@ struct Program {
     // The context menu; its check marks are the live settings.
     MenuTree menu;
 
-    // The notification-area icon and the hook on the main window's messages.
-    std::uint32_t taskbarCreatedMessage = 0;
-    NotifyIconRecord notifyIconRecord;
-    bool hookInstalled = false;
-    NotifyCallback notifyCallback = nullptr;
+    // The notification-area icon's tip while the icon is shown (from the main window's creation
+    // until it goes); nothing before and after.
+    std::optional<std::string> shownIconTip;
 };
 
 }  // namespace fonika

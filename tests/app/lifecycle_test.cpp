@@ -7,7 +7,6 @@
 
 #include "app/lifecycle.h"
 #include "app/commands.h"
-#include "shell/notify_icon.h"
 #include "support/fake_platform.h"
 
 namespace fonika::test {
@@ -71,10 +70,10 @@ protected:
 TEST_F(StartUpTest, TheCreationStepsRunInTheirFixedOrder) {
     runProgram(program);
     const std::vector<std::string> milestones = {
-        "taskbar.register", "main.load", "main.size 538,488", "main.size 538,493",
+        "main.load", "main.size 538,488", "main.size 538,493",
         "settings.read 移过时发音", "main.onTop 1", "main.escCloses 1",
-        "start.write \"C:\\Program Files\\Fonika\\Fonika.exe\" 隐藏", "card.load", "hook.install",
-        "icon.add", "main.visible 1"};
+        "start.write \"C:\\Program Files\\Fonika\\Fonika.exe\" 隐藏", "card.load",
+        "icon.show Fonika(Qira)", "main.visible 1"};
     std::ptrdiff_t previous = -1;
     for (const std::string& m : milestones) {
         const std::ptrdiff_t i = at(m);
@@ -104,8 +103,8 @@ TEST_F(StartUpTest, HiddenStartLeavesOnlyTheIconAndAPressOnItShowsTheChart) {
     EXPECT_FALSE(fake.main.visible);
     EXPECT_EQ(fake.log.count("main.visible 1"), 0U);
     ASSERT_TRUE(fake.icon);
-    EXPECT_TRUE(program.hookInstalled);
-    notifyHookProc(program, notifyIconMessage, 1, wmLButtonDown);
+    EXPECT_EQ(*fake.icon, "Fonika(Qira)");
+    onNotifyIconPressed(program);
     EXPECT_TRUE(fake.main.visible);
 }
 
@@ -120,10 +119,10 @@ TEST_F(StartUpTest, CloseSavesThenTheDestructionRemovesTheIcon) {
     fake.card.visible = true;
     fake.calls.clear();
     requestMainWindowClose(fake, program);
-    EXPECT_THAT(fake.calls, ElementsAre("settings.write 11", "hook.remove", "icon.delete", "main.destroyed"));
+    EXPECT_THAT(fake.calls, ElementsAre("settings.write 11", "icon.hide", "main.destroyed"));
     EXPECT_FALSE(fake.card.created) << "the card goes with its owner";
     EXPECT_FALSE(fake.icon);
-    EXPECT_FALSE(program.hookInstalled);
+    EXPECT_FALSE(program.shownIconTip);
 }
 
 TEST_F(StartUpTest, CloseRequestsAreNeverRefused) {

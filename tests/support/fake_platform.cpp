@@ -5,7 +5,6 @@
 
 #include "app/lifecycle.h"
 #include "chart/catalogue.h"
-#include "shell/notify_icon.h"
 #include "shell/wave_clip.h"
 
 namespace fonika::test {
@@ -299,7 +298,7 @@ std::optional<std::string> FakePlatform::settingsBytes() const {
 }
 
 Problem FakePlatform::writeStartEntry(const StartEntry& entry) {
-    log.add("start.write " + entry.commandText);
+    log.add("start.write \"" + entry.executablePath + "\" " + entry.argument);
     if (startEntryProblem) return startEntryProblem;
     startEntry = entry;
     return std::nullopt;
@@ -312,41 +311,26 @@ Problem FakePlatform::removeStartEntry(const StartEntry& /*entry*/) {
     return std::nullopt;
 }
 
-std::uint32_t FakePlatform::registerTaskbarCreated() {
-    log.add("taskbar.register");
-    return taskbarMessage;
+void FakePlatform::showIcon(std::string_view tip) {
+    icon = std::string(tip);
+    ++iconShows;
+    log.add("icon.show " + std::string(tip));
 }
 
-void FakePlatform::installMessageHook() {
-    hooked = true;
-    log.add("hook.install");
-}
-
-void FakePlatform::removeMessageHook() {
-    hooked = false;
-    log.add("hook.remove");
-}
-
-void FakePlatform::addNotifyIcon(const NotifyIconRecord& record) {
-    icon = record;
-    ++iconAdds;
-    log.add("icon.add");
-}
-
-void FakePlatform::deleteNotifyIcon(const NotifyIconRecord& /*record*/) {
+void FakePlatform::hideIcon() {
     icon.reset();
-    log.add("icon.delete");
+    log.add("icon.hide");
 }
 
 void requestMainWindowClose(FakePlatform& fake, Program& program) {
     if (!fake.main.created) return;
     if (!onMainWindowCloseRequested(program)) return;
-    // The window and the windows it owns go; the hook (when installed) sees the destruction.
+    // The window and the windows it owns go; the core hears that the main window is going.
     fake.card.created = false;
     fake.card.visible = false;
     fake.about.created = false;
     fake.main.visible = false;
-    if (fake.hooked) notifyHookProc(program, wmDestroy, 0, 0);
+    onMainWindowGoing(program);
     fake.main.created = false;
     fake.calls.push_back("main.destroyed");
     fake.quitPosted = true;

@@ -8,8 +8,8 @@
 //   card.load | card.picture N | card.move X,Y | card.show | card.hide | card.drag
 //   main.load | main.visible 0|1 | main.onTop 0|1 | main.escCloses 0|1 | main.size W,H
 //   menu X,Y | message CAPTION | about.open | about.restore | about.activate | about.close |
-//   about.drag | settings.read KEY | settings.write N | start.write TEXT | start.remove |
-//   hook.install | hook.remove | icon.add | icon.delete | taskbar.register | exit N | problem LINE
+//   about.drag | settings.read KEY | settings.write N | start.write "PATH" ARGUMENT | start.remove |
+//   icon.show TIP | icon.hide | exit N | problem LINE
 #pragma once
 
 #include <deque>
@@ -159,7 +159,7 @@ class FakePlatform final : public MenuPort,
                            public ScreenPort,
                            public ProcessPort,
                            public StartEntryPort,
-                           public NotifyIconPort {
+                           public TrayIconPort {
 public:
     Ports ports();
 
@@ -249,15 +249,10 @@ public:
     Problem startEntryProblem;  // set: writing and removing fail with it, and change nothing
 
     // ---- notification icon ----
-    std::uint32_t registerTaskbarCreated() override;
-    void installMessageHook() override;
-    void removeMessageHook() override;
-    void addNotifyIcon(const NotifyIconRecord& record) override;
-    void deleteNotifyIcon(const NotifyIconRecord& record) override;
-    static constexpr std::uint32_t taskbarMessage = 0xC0DE;
-    bool hooked = false;
-    std::optional<NotifyIconRecord> icon;
-    int iconAdds = 0;
+    void showIcon(std::string_view tip) override;
+    void hideIcon() override;
+    std::optional<std::string> icon;  // the tip of the icon shown
+    int iconShows = 0;
 
 private:
     std::deque<std::function<void()>> queue_;
@@ -267,7 +262,8 @@ private:
 // ---- the platform's part of events, as a window system would deliver them ----
 
 // A close request to the main window: the handler runs; when it allows the close the window and
-// the windows it owns are destroyed (the hook sees the destruction) and the loop is asked to quit.
+// the windows it owns are destroyed (the core hears that the window is going) and the loop is
+// asked to quit.
 void requestMainWindowClose(FakePlatform& fake, Program& program);
 
 // A test's own program: the fake's ports bound to a fresh program-wide state.

@@ -8,7 +8,6 @@
 
 #include "app/lifecycle.h"
 #include "chart_panel.h"
-#include "shell/notify_icon.h"
 #include "ui/window_designs.h"
 
 namespace fonika::qt {
@@ -118,9 +117,9 @@ bool MainWindow::closeRequested() {
 }
 
 void MainWindow::destroyWindow() {
-    // The icon goes first, as the hook does on the window's destruction; then the window and the
-    // windows it owns. The widget itself is deleted once the event being handled has returned.
-    notifyHookProc(*program_, wmDestroy, 0, 0);
+    // The core hears first that the window is going (the icon goes), then the window and the
+    // windows it owns go. The widget itself is deleted once the event being handled has returned.
+    onMainWindowGoing(*program_);
     destroyed_ = true;
     for (QObject* child : widget_->children()) {
         auto* owned = qobject_cast<QWidget*>(child);
