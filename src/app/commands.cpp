@@ -46,7 +46,7 @@ void runMenuCommand(Program& program, MenuItem& item) {
 }
 
 void exitProgram(Program& program) {
-    syncSettings(program, true);
+    saveSettings(program);
     program.ports.process.exitProcess(0);
 }
 

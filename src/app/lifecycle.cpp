@@ -74,7 +74,7 @@ void onMainWindowCreated(Program& program) {
     // 3.
     buildHotSpots(program.spots);
     // 4.
-    syncSettings(program, false);
+    loadSettings(program);
     // 5.
     if (!ports.cardWindow.exists()) ports.cardWindow.load();
     // 6.
@@ -86,7 +86,7 @@ void onMainWindowCreated(Program& program) {
 void onMainWindowGoing(Program& program) { removeNotifyIcon(program); }
 
 bool onMainWindowCloseRequested(Program& program) {
-    syncSettings(program, true);
+    saveSettings(program);
     return true;
 }
 

@@ -105,6 +105,37 @@ TEST_F(PointerTest, CtrlAloneSuppressesOnlyTheActionsWhoseCtrlSettingIsOn) {
     }
 }
 
+TEST_F(PointerTest, EachKindOfEventReadsItsOwnFourSettings) {
+    MenuTree& m = program.menu;
+    struct Case {
+        MenuItem* item;
+        PointerMode mode;
+        PointerRules rules;  // with only that item checked
+    };
+    const std::vector<Case> cases = {
+        {&m.menuHoverSound, PointerMode::hover, {true, false, false, false}},
+        {&m.menuHoverPopup, PointerMode::hover, {false, true, false, false}},
+        {&m.menuHoverSoundCtrlIgnore, PointerMode::hover, {false, false, true, false}},
+        {&m.menuHoverPopupCtrlIgnore, PointerMode::hover, {false, false, false, true}},
+        {&m.menuClickSound, PointerMode::press, {true, false, false, false}},
+        {&m.menuClickPopup, PointerMode::press, {false, true, false, false}},
+        {&m.menuClickSoundCtrlIgnore, PointerMode::press, {false, false, true, false}},
+        {&m.menuClickPopupCtrlIgnore, PointerMode::press, {false, false, false, true}},
+    };
+    const auto same = [](const PointerRules& a, const PointerRules& b) {
+        return a.sound == b.sound && a.card == b.card && a.ctrlMutesSound == b.ctrlMutesSound &&
+               a.ctrlMutesCard == b.ctrlMutesCard;
+    };
+    for (const Case& c : cases) {
+        for (MenuItem* item : m.settingItems()) item->checked = item == c.item;
+        EXPECT_TRUE(same(pointerRulesFor(m, c.mode), c.rules)) << c.item->name;
+        const PointerMode other = c.mode == PointerMode::hover ? PointerMode::press : PointerMode::hover;
+        EXPECT_TRUE(same(pointerRulesFor(m, other), {})) << c.item->name << " must not reach the other kind";
+    }
+    for (MenuItem* item : m.settingItems()) item->checked = true;
+    EXPECT_TRUE(same(pointerRulesFor(m, PointerMode::release), {})) << "a release never plays or shows";
+}
+
 TEST_F(PointerTest, HoverWithEveryHoverSettingOffOnlyFramesAndSetsTheHand) {
     program.menu.menuHoverSound.checked = false;
     program.menu.menuHoverPopup.checked = false;
