@@ -80,6 +80,7 @@ public:
     char pathSeparator() const override { return '\\'; }
     std::optional<std::string> userSettingsDirectory() const override { return std::nullopt; }
     void reportProblem(std::string_view) override {}
+    void reportFatalProblem(std::string_view) override {}
     void exitProcess(int) override {}
     FileFacts inspect(const std::string&) override { return {}; }
     std::string readText(const std::string&, std::string_view, std::string_view, std::string_view d) override {

@@ -48,17 +48,21 @@ bool isHiddenStart(const std::vector<std::string>& arguments) {
 
 int runProgram(Program& program) {
     program.ports.mainWindow.load();
+    if (!program.ports.mainWindow.exists()) {
+        // Without its window the program could only wait for ever in a loop that serves nothing.
+        program.ports.process.reportFatalProblem(
+            "Fonika: the main window could not be made, so the program cannot start.");
+        return noWindowExitCode;
+    }
     onMainWindowCreated(program);
-    program.ports.loop.runMessageLoop();
-    return 0;
+    return program.ports.loop.runMessageLoop();
 }
 
-void onMainWindowCreated(Program& program) {
-    Ports& ports = program.ports;
-    // 1.
-    const std::vector<std::string> arguments = ports.process.commandLineArguments();
-    // 2. Width first, then height, each from a fresh reading: the frame keeps its size and the
-    //    client area becomes exactly the panel.
+namespace {
+
+// Width first, then height, each from a fresh reading: the frame keeps its size and the client
+// area becomes exactly the chart panel.
+void fitWindowToChart(Ports& ports) {
     {
         const Size outer = ports.mainWindow.outerSize();
         const Size client = ports.mainWindow.clientSize();
@@ -71,15 +75,23 @@ void onMainWindowCreated(Program& program) {
         const Size panel = ports.chartPanel.size();
         ports.mainWindow.setOuterSize({outer.width, outer.height - client.height + panel.height});
     }
-    // 3.
-    buildHotSpots(program.spots);
-    // 4.
-    loadSettings(program);
-    // 5.
+}
+
+void loadCardWindow(Ports& ports) {
     if (!ports.cardWindow.exists()) ports.cardWindow.load();
-    // 6.
+}
+
+}  // namespace
+
+void onMainWindowCreated(Program& program) {
+    Ports& ports = program.ports;
+    const std::vector<std::string> arguments = ports.process.commandLineArguments();
+    fitWindowToChart(ports);
+    buildHotSpots(program.spots);
+    loadSettings(program);
+    loadCardWindow(ports);
     installNotifyIcon(program, notifyIconTip);
-    // 7.
+    // Started hidden, the notification icon is all the user sees until it is pressed.
     if (!isHiddenStart(arguments)) ports.mainWindow.setVisible(true);
 }
 

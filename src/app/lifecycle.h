@@ -21,15 +21,18 @@ std::vector<std::string> splitCommandLine(std::string_view commandLine);
 // True when the first argument is exactly "隐藏" (byte for byte, no trimming).
 bool isHiddenStart(const std::vector<std::string>& arguments);
 
-// The whole program: loads the main window, runs its creation handler and then the message loop.
-// Returns the exit code, 0.
+// The exit code of a start whose main window could not be made.
+inline constexpr int noWindowExitCode = 1;
+
+// The whole program: loads the main window, runs its creation handler and then the message loop,
+// and returns the loop's exit code. When the main window cannot be made it says so (a fatal
+// problem) and returns noWindowExitCode at once, without a loop that would wait for ever.
 int runProgram(Program& program);
 
-// The main window's creation handler:
-//   1. fetch the command-line arguments;       5. load the card window hidden;
-//   2. fit the window to the 530 x 459 chart;  6. show the notification icon;
-//   3. build the hot spots;                     7. show the window unless started hidden.
-//   4. load the settings;
+// The main window's creation handler, its steps in this order: fetch the command-line arguments;
+// fit the window to the 530 x 459 chart; build the hot spots; load the settings; load the card
+// window hidden (unless it exists); show the notification icon; show the window unless started
+// hidden ("隐藏").
 void onMainWindowCreated(Program& program);
 
 // The main window's close request (close box, Alt+F4, Esc while Esc closes, log-off): saves the

@@ -162,6 +162,9 @@ public:
     // One line for the user about a fault the program runs on through (standard error, or the
     // debugger's output on Windows).
     virtual void reportProblem(std::string_view line) = 0;
+    // One line for the user about a fault that ends the program before it could start: standard
+    // error, and on Windows the debugger's output too.
+    virtual void reportFatalProblem(std::string_view line) = 0;
     // Ends the process at once with the exit code; the platform's clean-up removes the windows.
     // Does not return.
     virtual void exitProcess(int exitCode) = 0;

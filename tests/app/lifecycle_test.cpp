@@ -91,6 +91,23 @@ TEST_F(StartUpTest, TheCreationStepsRunInTheirFixedOrder) {
     EXPECT_EQ(program.spots.categorySpots.size(), 7U);
 }
 
+TEST_F(StartUpTest, AMainWindowThatCannotBeMadeEndsTheStartWithAMessageAndAnErrorCode) {
+    fake.main.failLoad = true;
+    EXPECT_EQ(runProgram(program), noWindowExitCode);
+    EXPECT_NE(noWindowExitCode, 0);
+    ASSERT_EQ(fake.fatalProblems.size(), 1U);
+    EXPECT_EQ(fake.fatalProblems.front(), "Fonika: the main window could not be made, so the program cannot start.");
+    // Nothing waits for a window that never came: no loop, no icon, no card, no settings touched.
+    EXPECT_THAT(fake.calls, ElementsAre("main.load", "fatal " + fake.fatalProblems.front()));
+}
+
+TEST_F(StartUpTest, TheProgramEndsWithTheMessageLoopsExitCode) {
+    fake.loopExitCode = 7;
+    EXPECT_EQ(runProgram(program), 7);
+    EXPECT_EQ(fake.calls.back(), "loop") << "the loop runs last, after the creation handler";
+    EXPECT_THAT(fake.fatalProblems, IsEmpty());
+}
+
 TEST_F(StartUpTest, ACardWindowThatAlreadyExistsIsNotLoadedAgain) {
     fake.card.created = true;
     runProgram(program);

@@ -122,7 +122,7 @@ void FakeChartPanel::setCursor(PointerShape s) {
 
 // ---- main window ----
 void FakeMainWindow::load() {
-    created = true;
+    created = !failLoad;
     visible = false;
     log_.add("main.load");
 }
@@ -263,15 +263,21 @@ void FakePlatform::processPendingMessages() {
 void FakePlatform::sleepMs(std::int32_t milliseconds) { log.add("sleep " + std::to_string(milliseconds)); }
 
 int FakePlatform::runMessageLoop() {
+    log.add("loop");
     while (!quitPosted && (!queue_.empty() || !scheduled_.empty())) {
         processPendingMessages();
     }
-    return 0;
+    return loopExitCode;
 }
 
 void FakePlatform::reportProblem(std::string_view line) {
     problems.emplace_back(line);
     log.add("problem " + std::string(line));
+}
+
+void FakePlatform::reportFatalProblem(std::string_view line) {
+    fatalProblems.emplace_back(line);
+    log.add("fatal " + std::string(line));
 }
 
 void FakePlatform::exitProcess(int exitCode) {

@@ -7,9 +7,9 @@
 //   play N | play ? | stop | sleep N | pump
 //   card.load | card.picture N | card.move X,Y | card.show | card.hide | card.drag
 //   main.load | main.visible 0|1 | main.onTop 0|1 | main.escCloses 0|1 | main.size W,H
-//   menu X,Y | message CAPTION | about.open | about.restore | about.activate | about.close |
+//   loop | menu X,Y | message CAPTION | about.open | about.restore | about.activate | about.close |
 //   about.drag | settings.read KEY | settings.write N | start.write "PATH" ARGUMENT | start.remove |
-//   icon.show TIP | icon.hide | exit N | problem LINE
+//   icon.show TIP | icon.hide | exit N | problem LINE | fatal LINE
 #pragma once
 
 #include <deque>
@@ -100,6 +100,7 @@ public:
     void setOuterSize(Size s) override;
 
     bool created = false;
+    bool failLoad = false;  // the window cannot be made: load() leaves none
     bool visible = false;
     bool alwaysOnTop = false;
     bool escCloses = true;
@@ -200,6 +201,7 @@ public:
     void sleepMs(std::int32_t milliseconds) override;
     int runMessageLoop() override;
     bool quitPosted = false;
+    int loopExitCode = 0;  // what the loop returns once the quit request ends it
 
     // ---- screen ----
     std::int32_t cursorScreenX() const override { return pointerX; }
@@ -216,12 +218,14 @@ public:
     char pathSeparator() const override { return '\\'; }
     std::optional<std::string> userSettingsDirectory() const override { return userDirectory; }
     void reportProblem(std::string_view line) override;
+    void reportFatalProblem(std::string_view line) override;
     void exitProcess(int exitCode) override;
     std::vector<std::string> arguments;
     std::string exeDirectory = "C:\\Program Files\\Fonika";
     std::string exeName = "Fonika.exe";
     std::optional<std::string> userDirectory;  // none, as on Windows
     std::vector<std::string> problems;          // every line reported, in order
+    std::vector<std::string> fatalProblems;     // every line reported as ending the program
 
     // ---- settings file: the program's own INI code over in-memory files ----
     MemoryFileStore fileStore;

@@ -41,7 +41,7 @@ private:
     MainWindow& window_;
 };
 
-MainWindow::MainWindow(ChartPanel& panel) : panel_(panel) {}
+MainWindow::MainWindow(ChartPanel& panel, ProgramBinding& binding) : panel_(panel), binding_(binding) {}
 
 MainWindow::~MainWindow() { delete widget_; }
 
@@ -51,7 +51,7 @@ void MainWindow::load() {
     widget_ = widget;
     widget->setWindowTitle(QString::fromUtf8(design.caption.data(), static_cast<qsizetype>(design.caption.size())));
     widget->setFixedSize(design.nominalOuterSize.width, design.nominalOuterSize.height);
-    new ChartView(widget, panel_, *program_);
+    new ChartView(widget, panel_, binding_.program());
     // Centred on the whole primary screen with the nominal outer size, truncated. Moved before
     // its native window exists, the point is the frame's corner: the window manager puts the
     // frame there when it first maps the window.
@@ -110,8 +110,8 @@ void MainWindow::requestClose() {
 }
 
 bool MainWindow::closeRequested() {
-    if (!exists() || program_ == nullptr) return true;
-    if (!onMainWindowCloseRequested(*program_)) return false;
+    if (!exists()) return true;
+    if (!onMainWindowCloseRequested(binding_.program())) return false;
     destroyWindow();
     return true;
 }
@@ -119,7 +119,7 @@ bool MainWindow::closeRequested() {
 void MainWindow::destroyWindow() {
     // The core hears first that the window is going (the icon goes), then the window and the
     // windows it owns go. The widget itself is deleted once the event being handled has returned.
-    onMainWindowGoing(*program_);
+    onMainWindowGoing(binding_.program());
     destroyed_ = true;
     for (QObject* child : widget_->children()) {
         auto* owned = qobject_cast<QWidget*>(child);

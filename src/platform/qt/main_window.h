@@ -23,11 +23,8 @@ class ChartPanel;
 
 class MainWindow final : public MainWindowPort {
 public:
-    explicit MainWindow(ChartPanel& panel);
+    MainWindow(ChartPanel& panel, ProgramBinding& binding);
     ~MainWindow() override;
-
-    // The program that the window's events go to; bound before load().
-    void attach(Program& program) { program_ = &program; }
 
     void load() override;
     bool exists() const override;
@@ -54,7 +51,7 @@ private:
     void destroyWindow();
 
     ChartPanel& panel_;
-    Program* program_ = nullptr;
+    ProgramBinding& binding_;
     QPointer<QWidget> widget_;
     bool destroyed_ = false;
     bool escCloses_ = true;

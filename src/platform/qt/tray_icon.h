@@ -22,10 +22,8 @@ namespace fonika::qt {
 
 class TrayIcon final : public QObject, public TrayIconPort {
 public:
-    TrayIcon();
+    explicit TrayIcon(ProgramBinding& binding);
     ~TrayIcon() override;
-
-    void attach(Program& program) { program_ = &program; }
 
     void showIcon(std::string_view tip) override;
     void hideIcon() override;
@@ -38,7 +36,7 @@ private:
     void activated(QSystemTrayIcon::ActivationReason reason);
     void menuRequested();
 
-    Program* program_ = nullptr;
+    ProgramBinding& binding_;
     std::unique_ptr<QSystemTrayIcon> icon_;
     QString tip_;
     bool shown_ = false;

@@ -8,7 +8,7 @@
 #include "app/commands.h"
 #include "app/lifecycle.h"
 #include "platform/win32/text.h"
-#include "platform/win32/the_program.h"
+#include "platform/win32/window_up.h"
 #include "shell/notify_icon.h"
 
 namespace fonika::win32 {
@@ -20,8 +20,8 @@ constexpr wchar_t hookProperty[] = L"Fonika.NotifyIcon";
 
 }  // namespace
 
-NotifyIcon::NotifyIcon(const MainWindow& mainWindow)
-    : mainWindow_(mainWindow), taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")) {}
+NotifyIcon::NotifyIcon(const MainWindow& mainWindow, ProgramBinding& binding)
+    : mainWindow_(mainWindow), binding_(binding), taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")) {}
 
 void NotifyIcon::showIcon(std::string_view tip) {
     if (hookedWindow_ == nullptr) installHook();
@@ -62,20 +62,19 @@ LRESULT NotifyIcon::onHookedMessage(HWND hwnd, UINT message, WPARAM wParam, LPAR
     // procedure the window had before.
     const WNDPROC previous = previousWindowProc_;
     const HookMessage meaning = hookMessageOf(message, lParam, taskbarCreated_);
-    Program* program = boundProgram();
     switch (meaning) {
     case HookMessage::windowGoing:
         removeHook();
-        if (program != nullptr) onMainWindowGoing(*program);
+        onMainWindowGoing(binding_.program());
         break;
     case HookMessage::iconPressed:
-        if (program != nullptr) onNotifyIconPressed(*program);
+        onNotifyIconPressed(binding_.program());
         break;
     case HookMessage::iconMenuRequested:
-        if (program != nullptr) onNotifyIconMenuRequested(*program);
+        onNotifyIconMenuRequested(binding_.program());
         break;
     case HookMessage::shellRestarted:
-        if (program != nullptr) onShellRestarted(*program);
+        onShellRestarted(binding_.program());
         break;
     case HookMessage::iconOther:
     case HookMessage::other:

@@ -16,6 +16,7 @@
 #include <windows.h>
 
 #include "platform/ports.h"
+#include "program/program.h"
 #include "platform/win32/main_window.h"
 #include "platform/win32/shell_messages.h"
 
@@ -23,7 +24,7 @@ namespace fonika::win32 {
 
 class NotifyIcon final : public TrayIconPort {
 public:
-    explicit NotifyIcon(const MainWindow& mainWindow);
+    NotifyIcon(const MainWindow& mainWindow, ProgramBinding& binding);
 
     void showIcon(std::string_view tip) override;
     void hideIcon() override;
@@ -36,6 +37,7 @@ private:
     void send(DWORD command);
 
     const MainWindow& mainWindow_;
+    ProgramBinding& binding_;
     const std::uint32_t taskbarCreated_;
     NotifyIconRecord record_;
     bool filled_ = false;
