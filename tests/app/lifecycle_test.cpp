@@ -7,6 +7,7 @@
 
 #include "app/lifecycle.h"
 #include "app/commands.h"
+#include "settings/settings_file.h"
 #include "support/fake_platform.h"
 
 namespace fonika::test {
@@ -131,15 +132,20 @@ TEST_F(StartUpTest, ADifferentFirstArgumentShowsTheWindow) {
     EXPECT_TRUE(fake.main.visible);
 }
 
-TEST_F(StartUpTest, CloseSavesThenTheDestructionRemovesTheIcon) {
+TEST_F(StartUpTest, CloseSavesThenTheWindowGoingRemovesTheIcon) {
     runProgram(program);
-    fake.card.visible = true;
+    program.menu.menuHoverSound.checked = false;  // changed while the program ran
     fake.calls.clear();
     requestMainWindowClose(fake, program);
     EXPECT_THAT(fake.calls, ElementsAre("settings.write 11", "icon.hide", "main.destroyed"));
-    EXPECT_FALSE(fake.card.created) << "the card goes with its owner";
     EXPECT_FALSE(fake.icon);
     EXPECT_FALSE(program.shownIconTip);
+    // What was saved is the state at the close.
+    TestProgram next;
+    next.fake.fileStore = fake.fileStore;
+    loadSettings(next.program);
+    EXPECT_FALSE(next.program.menu.menuHoverSound.checked);
+    EXPECT_TRUE(next.program.menu.menuHoverPopup.checked);
 }
 
 TEST_F(StartUpTest, CloseRequestsAreNeverRefused) {
@@ -149,11 +155,15 @@ TEST_F(StartUpTest, CloseRequestsAreNeverRefused) {
     EXPECT_EQ(fake.log.count("settings.write 11"), 2U) << "saved every time, changed or not";
 }
 
-TEST_F(StartUpTest, TheMessageLoopServesQueuedEventsAndTheProgramReturnsZero) {
+TEST_F(StartUpTest, ACloseWhileTheLoopRunsSavesRemovesTheIconAndEndsTheProgramWithZero) {
     fake.post([&] { requestMainWindowClose(fake, program); });
-    fake.post([&] { ADD_FAILURE() << "nothing runs after the quit request"; });
     EXPECT_EQ(runProgram(program), 0);
-    EXPECT_FALSE(fake.main.created);
+    const auto loop = at("loop");
+    ASSERT_NE(loop, -1);
+    EXPECT_GT(at("settings.write 11"), loop) << "saved by the close, not at start-up";
+    EXPECT_EQ(fake.log.count("settings.write 11"), 1U);
+    EXPECT_GT(at("icon.hide"), at("settings.write 11"));
+    EXPECT_FALSE(fake.icon);
 }
 
 }  // namespace

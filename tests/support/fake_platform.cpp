@@ -177,6 +177,10 @@ void FakeCardWindow::hide() {
 
 void FakeCardWindow::dragWithPointer() {
     log_.add("card.drag");
+    if (dropAt) {
+        left = dropAt->first;
+        top = dropAt->second;
+    }
 }
 
 // ---- about window ----

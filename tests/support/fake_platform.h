@@ -129,6 +129,8 @@ public:
     std::int32_t picture = 0;  // phoneme index of the picture, 0 for none
     std::int32_t left = 0, top = 0;
     Size outer{309, 314};
+    // Where the user lets go of the card when it is dragged; unset, it is dropped where it was.
+    std::optional<std::pair<std::int32_t, std::int32_t>> dropAt;
 
 private:
     CallLog& log_;
