@@ -12,6 +12,10 @@
 //   the logic passes one line on through reportProblem().
 // - A port call on a window that no longer exists does nothing (a read-aloud may still finish its
 //   last step after the main window was closed).
+// - The ports speak the program's language, not a platform's: no message numbers, handles or
+//   system records cross them. Events go the other way: an adapter turns a platform event into
+//   a call of the core's handler (app/, chart/, shell/), reaching the program through the
+//   ProgramBinding it was given when it was made (program/program.h).
 #pragma once
 
 #include <cstddef>
