@@ -1,7 +1,7 @@
 // Ports that do nothing, for benchmarks: the cost measured is the program's own.
 #pragma once
 
-#include "app/program.h"
+#include "program/program.h"
 #include "ui/window_designs.h"
 
 namespace fonika::bench {
@@ -15,7 +15,7 @@ class NullPlatform final : public ChartPanelPort,
                            public ProcessPort,
                            public SettingsFilePort,
                            public StartEntryPort,
-                           public NotifyIconPort {
+                           public TrayIconPort {
 public:
     struct Window final : MainWindowPort {
         void load() override {}
@@ -80,6 +80,7 @@ public:
     char pathSeparator() const override { return '\\'; }
     std::optional<std::string> userSettingsDirectory() const override { return std::nullopt; }
     void reportProblem(std::string_view) override {}
+    void reportFatalProblem(std::string_view) override {}
     void exitProcess(int) override {}
     FileFacts inspect(const std::string&) override { return {}; }
     std::string readText(const std::string&, std::string_view, std::string_view, std::string_view d) override {
@@ -90,11 +91,8 @@ public:
     }
     Problem writeStartEntry(const StartEntry&) override { return std::nullopt; }
     Problem removeStartEntry(const StartEntry&) override { return std::nullopt; }
-    std::uint32_t registerTaskbarCreated() override { return 1; }
-    void installMessageHook() override {}
-    void removeMessageHook() override {}
-    void addNotifyIcon(const NotifyIconRecord&) override {}
-    void deleteNotifyIcon(const NotifyIconRecord&) override {}
+    void showIcon(std::string_view) override {}
+    void hideIcon() override {}
 };
 
 }  // namespace fonika::bench

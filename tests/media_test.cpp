@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "chart/catalogue.h"
-#include "chart/media.h"
+#include "ui/media.h"
 #include "shell/wave_clip.h"
 
 namespace fonika {

@@ -2,7 +2,8 @@
 # Runs every test of the project on a Debian 12 machine, installing what it needs first:
 #   1. the portable core's unit tests (host compiler),
 #   2. the core built for 32-bit Windows with mingw-w64 (it must stay portable),
-#   3. the unit tests again under AddressSanitizer + UndefinedBehaviorSanitizer,
+#   3. the unit tests again under AddressSanitizer + UndefinedBehaviorSanitizer, and under
+#      ThreadSanitizer (the mixer is called from the window thread and the audio thread),
 #   4. the libFuzzer targets, each for a bounded time,
 #   5. the media: every file regenerated and compared with the committed one, and the
 #      generators' own tests,
@@ -33,6 +34,11 @@ step "sanitize: unit tests under ASan + UBSan"
 cmake --preset sanitize
 cmake --build --preset sanitize -j "$jobs"
 ctest --preset sanitize -j "$jobs"
+
+step "tsan: unit tests under ThreadSanitizer"
+cmake --preset tsan
+cmake --build --preset tsan -j "$jobs"
+ctest --preset tsan -j "$jobs"
 
 step "fuzz: libFuzzer targets"
 cmake --preset fuzz

@@ -1,6 +1,6 @@
 #include "app/lifecycle.h"
 
-#include "settings/commands.h"
+#include "app/commands.h"
 #include "settings/settings_file.h"
 #include "shell/notify_icon.h"
 
@@ -47,21 +47,22 @@ bool isHiddenStart(const std::vector<std::string>& arguments) {
 }
 
 int runProgram(Program& program) {
-    // The notification-area record starts zeroed (Program's initialiser); the taskbar message is
-    // known before the main window exists, so the hook recognises it from its first message.
-    registerTaskbarCreated(program);
     program.ports.mainWindow.load();
+    if (!program.ports.mainWindow.exists()) {
+        // Without its window the program could only wait for ever in a loop that serves nothing.
+        program.ports.process.reportFatalProblem(
+            "Fonika: the main window could not be made, so the program cannot start.");
+        return noWindowExitCode;
+    }
     onMainWindowCreated(program);
-    program.ports.loop.runMessageLoop();
-    return 0;
+    return program.ports.loop.runMessageLoop();
 }
 
-void onMainWindowCreated(Program& program) {
-    Ports& ports = program.ports;
-    // 1.
-    const std::vector<std::string> arguments = ports.process.commandLineArguments();
-    // 2. Width first, then height, each from a fresh reading: the frame keeps its size and the
-    //    client area becomes exactly the panel.
+namespace {
+
+// Width first, then height, each from a fresh reading: the frame keeps its size and the client
+// area becomes exactly the chart panel.
+void fitWindowToChart(Ports& ports) {
     {
         const Size outer = ports.mainWindow.outerSize();
         const Size client = ports.mainWindow.clientSize();
@@ -74,20 +75,30 @@ void onMainWindowCreated(Program& program) {
         const Size panel = ports.chartPanel.size();
         ports.mainWindow.setOuterSize({outer.width, outer.height - client.height + panel.height});
     }
-    // 3.
-    buildHotSpots(program.spots);
-    // 4.
-    syncSettings(program, false);
-    // 5.
+}
+
+void loadCardWindow(Ports& ports) {
     if (!ports.cardWindow.exists()) ports.cardWindow.load();
-    // 6.
-    installNotifyIcon(program, notifyIconTip, onNotifyIconMouse);
-    // 7.
+}
+
+}  // namespace
+
+void onMainWindowCreated(Program& program) {
+    Ports& ports = program.ports;
+    const std::vector<std::string> arguments = ports.process.commandLineArguments();
+    fitWindowToChart(ports);
+    buildHotSpots(program.spots);
+    loadSettings(program);
+    loadCardWindow(ports);
+    installNotifyIcon(program, notifyIconTip);
+    // Started hidden, the notification icon is all the user sees until it is pressed.
     if (!isHiddenStart(arguments)) ports.mainWindow.setVisible(true);
 }
 
+void onMainWindowGoing(Program& program) { removeNotifyIcon(program); }
+
 bool onMainWindowCloseRequested(Program& program) {
-    syncSettings(program, true);
+    saveSettings(program);
     return true;
 }
 

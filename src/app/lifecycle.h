@@ -6,12 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/program.h"
+#include "program/program.h"
+#include "settings/start_with_system.h"
 
 namespace fonika {
-
-// The argument with which the start-with-system entry launches the program: start hidden.
-inline constexpr std::string_view hiddenStartArgument = "隐藏";
 
 // Splits a Windows command line into its arguments after the program path. The path is skipped (a
 // path that begins with a double quote ends at the next double quote, otherwise at the first
@@ -23,20 +21,27 @@ std::vector<std::string> splitCommandLine(std::string_view commandLine);
 // True when the first argument is exactly "隐藏" (byte for byte, no trimming).
 bool isHiddenStart(const std::vector<std::string>& arguments);
 
-// The whole program: creates the notification-area state, loads the main window (which runs its
-// creation handler) and runs the message loop. Returns the exit code, 0.
+// The exit code of a start whose main window could not be made.
+inline constexpr int noWindowExitCode = 1;
+
+// The whole program: loads the main window, runs its creation handler and then the message loop,
+// and returns the loop's exit code. When the main window cannot be made it says so (a fatal
+// problem) and returns noWindowExitCode at once, without a loop that would wait for ever.
 int runProgram(Program& program);
 
-// The main window's creation handler:
-//   1. fetch the command-line arguments;       5. load the card window hidden;
-//   2. fit the window to the 530 x 459 chart;  6. install the notification icon and the hook;
-//   3. build the hot spots;                     7. show the window unless started hidden.
-//   4. load the settings;
+// The main window's creation handler, its steps in this order: fetch the command-line arguments;
+// fit the window to the 530 x 459 chart; build the hot spots; load the settings; load the card
+// window hidden (unless it exists); show the notification icon; show the window unless started
+// hidden ("隐藏").
 void onMainWindowCreated(Program& program);
 
 // The main window's close request (close box, Alt+F4, Esc while Esc closes, log-off): saves the
 // settings and lets the close proceed (true). The platform then destroys the window and the
 // windows it owns, and the program ends when no window is left.
 bool onMainWindowCloseRequested(Program& program);
+
+// The main window is being destroyed (after an allowed close, or when the program exits): the
+// notification icon goes first, before the platform's own teardown of the window.
+void onMainWindowGoing(Program& program);
 
 }  // namespace fonika

@@ -7,7 +7,7 @@
 #include <string>
 #include <system_error>
 
-#include "chart/media.h"
+#include "ui/media.h"
 #include "platform/ports.h"
 
 namespace fonika {

@@ -3,7 +3,6 @@
 #include "chart/card.h"
 #include "chart/catalogue.h"
 #include "chart/read_aloud.h"
-#include "settings/commands.h"
 
 namespace fonika {
 
@@ -50,8 +49,22 @@ void highlightSpot(Program& program, const HotSpot& spot, PointerMode mode) {
     drawSpotFrame(program, copy);
 }
 
-void handlePointer(Program& program, std::int32_t x, std::int32_t y, bool soundOn, bool cardOn,
-                   PointerMode mode, std::int32_t keyState, bool ctrlMutesSound, bool ctrlMutesCard) {
+PointerRules pointerRulesFor(const MenuTree& m, PointerMode mode) {
+    switch (mode) {
+    case PointerMode::hover:
+        return {m.menuHoverSound.checked, m.menuHoverPopup.checked, m.menuHoverSoundCtrlIgnore.checked,
+                m.menuHoverPopupCtrlIgnore.checked};
+    case PointerMode::press:
+        return {m.menuClickSound.checked, m.menuClickPopup.checked, m.menuClickSoundCtrlIgnore.checked,
+                m.menuClickPopupCtrlIgnore.checked};
+    case PointerMode::release:
+        break;
+    }
+    return {};
+}
+
+void handlePointer(Program& program, std::int32_t x, std::int32_t y, PointerMode mode,
+                   std::int32_t keyState, const PointerRules& rules) {
     const SpotHit hit = findHotSpot(program.spots, x, y);
     const bool notHover = mode != PointerMode::hover;  // presses and releases always act
 
@@ -61,14 +74,14 @@ void handlePointer(Program& program, std::int32_t x, std::int32_t y, bool soundO
         program.lastSpotIndex = i;
         const HotSpot spot = program.spots.symbolSpots[static_cast<std::size_t>(i - 1)];
         if (notHover || prev != i) highlightSpot(program, spot, mode);
-        if (soundOn && (prev != i || notHover) && !(ctrlMutesSound && ctrlAlone(keyState))) {
+        if (rules.sound && (prev != i || notHover) && !(rules.ctrlMutesSound && ctrlAlone(keyState))) {
             program.readAloudStop = true;
             program.ports.loop.processPendingMessages();
             program.ports.sound.stopAllClips();
             playPhoneme(program.ports.sound, i);
         }
         if (prev == i && mode == PointerMode::press) program.keepCardOnce = true;
-        if (cardOn && (prev != i || notHover) && !(ctrlMutesCard && ctrlAlone(keyState))) {
+        if (rules.card && (prev != i || notHover) && !(rules.ctrlMutesCard && ctrlAlone(keyState))) {
             showCard(program, i);
         }
     } else if (hit.kind == SpotKind::category) {
@@ -97,21 +110,15 @@ void handlePointer(Program& program, std::int32_t x, std::int32_t y, bool soundO
 }
 
 void onChartPointerMoved(Program& program, std::int32_t x, std::int32_t y, std::int32_t keyState) {
-    const MenuTree& m = program.menu;
-    handlePointer(program, x, y, m.menuHoverSound.checked, m.menuHoverPopup.checked, PointerMode::hover,
-                  keyState, m.menuHoverSoundCtrlIgnore.checked, m.menuHoverPopupCtrlIgnore.checked);
+    handlePointer(program, x, y, PointerMode::hover, keyState, pointerRulesFor(program.menu, PointerMode::hover));
 }
 
 void onChartLeftPressed(Program& program, std::int32_t x, std::int32_t y, std::int32_t keyState) {
-    const MenuTree& m = program.menu;
-    handlePointer(program, x, y, m.menuClickSound.checked, m.menuClickPopup.checked, PointerMode::press,
-                  keyState, m.menuClickSoundCtrlIgnore.checked, m.menuClickPopupCtrlIgnore.checked);
+    handlePointer(program, x, y, PointerMode::press, keyState, pointerRulesFor(program.menu, PointerMode::press));
 }
 
 void onChartLeftReleased(Program& program, std::int32_t x, std::int32_t y, std::int32_t /*keyState*/) {
-    handlePointer(program, x, y, false, false, PointerMode::release, 0, false, false);
+    handlePointer(program, x, y, PointerMode::release, 0, pointerRulesFor(program.menu, PointerMode::release));
 }
-
-void onChartRightPressed(Program& program) { popUpContextMenu(program); }
 
 }  // namespace fonika

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace fonika {
 

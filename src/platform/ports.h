@@ -12,6 +12,10 @@
 //   the logic passes one line on through reportProblem().
 // - A port call on a window that no longer exists does nothing (a read-aloud may still finish its
 //   last step after the main window was closed).
+// - The ports speak the program's language, not a platform's: no message numbers, handles or
+//   system records cross them. Events go the other way: an adapter turns a platform event into
+//   a call of the core's handler (app/, chart/, shell/), reaching the program through the
+//   ProgramBinding it was given when it was made (program/program.h).
 #pragma once
 
 #include <cstddef>
@@ -162,6 +166,9 @@ public:
     // One line for the user about a fault the program runs on through (standard error, or the
     // debugger's output on Windows).
     virtual void reportProblem(std::string_view line) = 0;
+    // One line for the user about a fault that ends the program before it could start: standard
+    // error, and on Windows the debugger's output too.
+    virtual void reportFatalProblem(std::string_view line) = 0;
     // Ends the process at once with the exit code; the platform's clean-up removes the windows.
     // Does not return.
     virtual void exitProcess(int exitCode) = 0;
@@ -204,7 +211,7 @@ public:
                              const MessageBoxStyle& style) = 0;
 };
 
-// AboutWindow: the owned, borderless about box. Its layout is data (ui/about_design.h); its
+// AboutWindow: the owned, borderless about box. Its layout is data (ui/window_designs.h); its
 // hyperlinks open their targets through the system by themselves.
 struct AboutWindowDesign;
 
@@ -302,13 +309,13 @@ public:
     virtual FileWrite rewriteFile(const std::string& path, std::string_view bytes) = 0;
 };
 
-// The entry that starts the program, hidden, when the user logs on.
+// The entry that starts the program, hidden, when the user logs on: its name, the executable it
+// runs and the one argument it passes. Where it is kept (a value under the user's Run key, an
+// autostart file) and how the command is written there is the platform's business.
 struct StartEntry {
-    std::string runKey;          // "Software\Microsoft\Windows\CurrentVersion\Run" (under the current user)
     std::string name;            // "Tavimo(Qira)"
     std::string executablePath;  // full path of the running executable
     std::string argument;        // "隐藏"
-    std::string commandText;     // quote, executablePath, quote, space, argument
 };
 
 class StartEntryPort {
@@ -320,31 +327,18 @@ public:
     virtual Problem removeStartEntry(const StartEntry& entry) = 0;
 };
 
-// The notification-area icon and the hook on the main window's messages that serves it. The record
-// is the program's; the adapter copies it into the platform's structure at every call.
-struct NotifyIconRecord {
-    std::uint32_t cbSize = 0;
-    bool hasWindow = false;  // hWnd: the main window's native handle
-    bool hasIcon = false;    // hIcon: the main window's own small icon
-    std::uint32_t uID = 0;
-    std::uint32_t uFlags = 0;
-    std::uint32_t uCallbackMessage = 0;
-    std::string szTip;  // at most 127 bytes in the system's code page
-    friend bool operator==(const NotifyIconRecord&, const NotifyIconRecord&) = default;
-};
-
-class NotifyIconPort {
+// The notification-area icon: the program's own icon with a tip, as long as the main window
+// exists. What the user does with it, and the desktop's tray coming back after a restart, reach
+// the program as events: the icon pressed, its menu asked for (app/commands.h), the shell
+// restarted (shell/notify_icon.h). The platform keeps the icon in the tray while it is shown; a tray that is not there
+// yet, or goes away, is no failure.
+class TrayIconPort {
 public:
-    virtual ~NotifyIconPort() = default;
-    // The message number of the shell's "TaskbarCreated" broadcast.
-    virtual std::uint32_t registerTaskbarCreated() = 0;
-    // From now on the main window's messages go to notifyHookProc() first (the icon's callback
-    // message, the taskbar broadcast and the window's destruction).
-    virtual void installMessageHook() = 0;
-    // Gives the main window its own procedure back.
-    virtual void removeMessageHook() = 0;
-    virtual void addNotifyIcon(const NotifyIconRecord& record) = 0;
-    virtual void deleteNotifyIcon(const NotifyIconRecord& record) = 0;
+    virtual ~TrayIconPort() = default;
+    // Shows the icon with the tip (at most 127 bytes); called again with the same tip after the
+    // shell has restarted, it puts the icon back.
+    virtual void showIcon(std::string_view tip) = 0;
+    virtual void hideIcon() = 0;
 };
 
 }  // namespace fonika

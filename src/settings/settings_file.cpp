@@ -18,23 +18,22 @@ std::string settingsFilePath(Program& program) {
     return *userFolder + process.pathSeparator() + fileName;
 }
 
-void syncSettings(Program& program, bool save) {
+void saveSettings(Program& program) {
+    const std::string path = settingsFilePath(program);
+    const auto items = program.menu.settingItems();
+    std::array<SettingText, items.size()> texts;
+    for (std::size_t n = 0; n < items.size(); ++n) {
+        texts[n] = {items[n]->settingKey, items[n]->checked ? checkedText : uncheckedText};
+    }
+    if (const Problem problem = program.ports.settingsFile.writeTexts(path, settingsSection, texts)) {
+        program.ports.process.reportProblem("Fonika: the settings were not saved: " + *problem + ".");
+    }
+}
+
+void loadSettings(Program& program) {
     const std::string path = settingsFilePath(program);
     MenuTree& menu = program.menu;
-    const auto items = menu.settingItems();
-
-    if (save) {
-        std::array<SettingText, items.size()> texts;
-        for (std::size_t n = 0; n < items.size(); ++n) {
-            texts[n] = {items[n]->settingKey, items[n]->checked ? checkedText : uncheckedText};
-        }
-        if (const Problem problem = program.ports.settingsFile.writeTexts(path, settingsSection, texts)) {
-            program.ports.process.reportProblem("Fonika: the settings were not saved: " + *problem + ".");
-        }
-        return;
-    }
-
-    for (MenuItem* item : items) {
+    for (MenuItem* item : menu.settingItems()) {
         const std::string_view defaultText = item->checked ? checkedText : uncheckedText;
         const std::string text =
             program.ports.settingsFile.readText(path, settingsSection, item->settingKey, defaultText);

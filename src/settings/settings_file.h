@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace fonika {
 
@@ -20,11 +20,13 @@ inline constexpr std::string_view uncheckedText = "假";
 // "Fonika.ini" in the user's folder (an installed copy, whose folder the user cannot write).
 std::string settingsFilePath(Program& program);
 
-// save = true writes all eleven check marks, in menu order. save = false reads them, each key
-// defaulting to the item's current mark and only an exact "真" checking it; keep-on-top and
-// Esc-closes are applied right after their keys, and the start-with-system entry is brought in
-// line after the last key. Never fails towards the caller; a save that fails leaves the file as
-// it was and reports one line.
-void syncSettings(Program& program, bool save);
+// Reads the eleven check marks, each key defaulting to the item's current mark and only an exact
+// "真" checking it; keep-on-top and Esc-closes are applied right after their keys, and the
+// start-with-system entry is brought in line after the last key.
+void loadSettings(Program& program);
+
+// Writes all eleven check marks, in menu order, in one save. Never fails towards the caller; a
+// save that fails leaves the file as it was and reports one line. Touches no start entry.
+void saveSettings(Program& program);
 
 }  // namespace fonika

@@ -1,18 +1,14 @@
 #include "settings/start_with_system.h"
 
-#include "app/lifecycle.h"
-
 namespace fonika {
 
 StartEntry startEntryFor(Program& program) {
     const ProcessPort& process = program.ports.process;
     StartEntry entry;
-    entry.runKey = std::string(startEntryRunKey);
     entry.name = std::string(startEntryName);
     entry.executablePath =
         process.executableDirectory() + process.pathSeparator() + process.executableFileName();
     entry.argument = std::string(hiddenStartArgument);
-    entry.commandText = "\"" + entry.executablePath + "\" " + entry.argument;
     return entry;
 }
 

@@ -5,15 +5,16 @@
 
 #include <string_view>
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace fonika {
 
-inline constexpr std::string_view startEntryRunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 inline constexpr std::string_view startEntryName = "Tavimo(Qira)";
+// The argument with which the entry launches the program: start hidden.
+inline constexpr std::string_view hiddenStartArgument = "隐藏";
 
-// The entry for the running executable: the command text is a double quote, the executable's full
-// path, a double quote, one space and "隐藏".
+// The entry for the running executable: its name, the executable's full path (directory,
+// separator, file name, as fixed at process start) and the argument "隐藏".
 StartEntry startEntryFor(Program& program);
 
 void applyStartWithSystem(Program& program);

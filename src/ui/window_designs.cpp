@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "chart/media.h"
+#include "ui/media.h"
 
 namespace fonika {
 

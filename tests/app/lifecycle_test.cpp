@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "app/lifecycle.h"
-#include "settings/commands.h"
-#include "shell/notify_icon.h"
+#include "app/commands.h"
+#include "settings/settings_file.h"
 #include "support/fake_platform.h"
 
 namespace fonika::test {
@@ -71,10 +71,10 @@ protected:
 TEST_F(StartUpTest, TheCreationStepsRunInTheirFixedOrder) {
     runProgram(program);
     const std::vector<std::string> milestones = {
-        "taskbar.register", "main.load", "main.size 538,488", "main.size 538,493",
+        "main.load", "main.size 538,488", "main.size 538,493",
         "settings.read 移过时发音", "main.onTop 1", "main.escCloses 1",
-        "start.write \"C:\\Program Files\\Fonika\\Fonika.exe\" 隐藏", "card.load", "hook.install",
-        "icon.add", "main.visible 1"};
+        "start.write \"C:\\Program Files\\Fonika\\Fonika.exe\" 隐藏", "card.load",
+        "icon.show Fonika(Qira)", "main.visible 1"};
     std::ptrdiff_t previous = -1;
     for (const std::string& m : milestones) {
         const std::ptrdiff_t i = at(m);
@@ -92,6 +92,23 @@ TEST_F(StartUpTest, TheCreationStepsRunInTheirFixedOrder) {
     EXPECT_EQ(program.spots.categorySpots.size(), 7U);
 }
 
+TEST_F(StartUpTest, AMainWindowThatCannotBeMadeEndsTheStartWithAMessageAndAnErrorCode) {
+    fake.main.failLoad = true;
+    EXPECT_EQ(runProgram(program), noWindowExitCode);
+    EXPECT_NE(noWindowExitCode, 0);
+    ASSERT_EQ(fake.fatalProblems.size(), 1U);
+    EXPECT_EQ(fake.fatalProblems.front(), "Fonika: the main window could not be made, so the program cannot start.");
+    // Nothing waits for a window that never came: no loop, no icon, no card, no settings touched.
+    EXPECT_THAT(fake.calls, ElementsAre("main.load", "fatal " + fake.fatalProblems.front()));
+}
+
+TEST_F(StartUpTest, TheProgramEndsWithTheMessageLoopsExitCode) {
+    fake.loopExitCode = 7;
+    EXPECT_EQ(runProgram(program), 7);
+    EXPECT_EQ(fake.calls.back(), "loop") << "the loop runs last, after the creation handler";
+    EXPECT_THAT(fake.fatalProblems, IsEmpty());
+}
+
 TEST_F(StartUpTest, ACardWindowThatAlreadyExistsIsNotLoadedAgain) {
     fake.card.created = true;
     runProgram(program);
@@ -104,8 +121,8 @@ TEST_F(StartUpTest, HiddenStartLeavesOnlyTheIconAndAPressOnItShowsTheChart) {
     EXPECT_FALSE(fake.main.visible);
     EXPECT_EQ(fake.log.count("main.visible 1"), 0U);
     ASSERT_TRUE(fake.icon);
-    EXPECT_TRUE(program.hookInstalled);
-    notifyHookProc(program, notifyIconMessage, 1, wmLButtonDown);
+    EXPECT_EQ(*fake.icon, "Fonika(Qira)");
+    onNotifyIconPressed(program);
     EXPECT_TRUE(fake.main.visible);
 }
 
@@ -115,15 +132,20 @@ TEST_F(StartUpTest, ADifferentFirstArgumentShowsTheWindow) {
     EXPECT_TRUE(fake.main.visible);
 }
 
-TEST_F(StartUpTest, CloseSavesThenTheDestructionRemovesTheIcon) {
+TEST_F(StartUpTest, CloseSavesThenTheWindowGoingRemovesTheIcon) {
     runProgram(program);
-    fake.card.visible = true;
+    program.menu.menuHoverSound.checked = false;  // changed while the program ran
     fake.calls.clear();
     requestMainWindowClose(fake, program);
-    EXPECT_THAT(fake.calls, ElementsAre("settings.write 11", "hook.remove", "icon.delete", "main.destroyed"));
-    EXPECT_FALSE(fake.card.created) << "the card goes with its owner";
+    EXPECT_THAT(fake.calls, ElementsAre("settings.write 11", "icon.hide", "main.destroyed"));
     EXPECT_FALSE(fake.icon);
-    EXPECT_FALSE(program.hookInstalled);
+    EXPECT_FALSE(program.shownIconTip);
+    // What was saved is the state at the close.
+    TestProgram next;
+    next.fake.fileStore = fake.fileStore;
+    loadSettings(next.program);
+    EXPECT_FALSE(next.program.menu.menuHoverSound.checked);
+    EXPECT_TRUE(next.program.menu.menuHoverPopup.checked);
 }
 
 TEST_F(StartUpTest, CloseRequestsAreNeverRefused) {
@@ -133,11 +155,15 @@ TEST_F(StartUpTest, CloseRequestsAreNeverRefused) {
     EXPECT_EQ(fake.log.count("settings.write 11"), 2U) << "saved every time, changed or not";
 }
 
-TEST_F(StartUpTest, TheMessageLoopServesQueuedEventsAndTheProgramReturnsZero) {
+TEST_F(StartUpTest, ACloseWhileTheLoopRunsSavesRemovesTheIconAndEndsTheProgramWithZero) {
     fake.post([&] { requestMainWindowClose(fake, program); });
-    fake.post([&] { ADD_FAILURE() << "nothing runs after the quit request"; });
     EXPECT_EQ(runProgram(program), 0);
-    EXPECT_FALSE(fake.main.created);
+    const auto loop = at("loop");
+    ASSERT_NE(loop, -1);
+    EXPECT_GT(at("settings.write 11"), loop) << "saved by the close, not at start-up";
+    EXPECT_EQ(fake.log.count("settings.write 11"), 1U);
+    EXPECT_GT(at("icon.hide"), at("settings.write 11"));
+    EXPECT_FALSE(fake.icon);
 }
 
 }  // namespace

@@ -89,10 +89,19 @@ TEST_F(CardTest, RightPressHidesAndLeavesTheKeepMarkAsItWas) {
 }
 
 TEST_F(CardTest, LeftPressDragsTheCardWhichStaysWhereItWasDropped) {
-    showCard(program, 3);
+    hoverSymbol(3);
+    ASSERT_EQ(std::make_pair(fake.card.left, fake.card.top), std::make_pair(150, 150));
     fake.calls.clear();
+    fake.card.dropAt = {{612, 401}};
     onCardLeftPress(program);
-    EXPECT_THAT(fake.calls, ElementsAre("card.drag"));
+    EXPECT_THAT(fake.calls, ElementsAre("card.drag")) << "the core neither moves nor hides it after the drag";
+    EXPECT_EQ(std::make_pair(fake.card.left, fake.card.top), std::make_pair(612, 401));
+    EXPECT_TRUE(fake.card.visible);
+    // The pointer moving on inside the same symbol does not bring the card back beside it.
+    const auto [x, y] = symbol(3);
+    onChartPointerMoved(program, x + 1, y + 1, 0);
+    EXPECT_EQ(std::make_pair(fake.card.left, fake.card.top), std::make_pair(612, 401));
+    EXPECT_EQ(fake.log.count("card.move 150,150"), 0U);
 }
 
 TEST_F(CardTest, ARepeatedPressKeepsTheCardThroughOneFocusLoss) {

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/commands.h"
 #include "support/chart_fixture.h"
 
 namespace fonika::test {
@@ -104,6 +105,37 @@ TEST_F(PointerTest, CtrlAloneSuppressesOnlyTheActionsWhoseCtrlSettingIsOn) {
     }
 }
 
+TEST_F(PointerTest, EachKindOfEventReadsItsOwnFourSettings) {
+    MenuTree& m = program.menu;
+    struct Case {
+        MenuItem* item;
+        PointerMode mode;
+        PointerRules rules;  // with only that item checked
+    };
+    const std::vector<Case> cases = {
+        {&m.menuHoverSound, PointerMode::hover, {true, false, false, false}},
+        {&m.menuHoverPopup, PointerMode::hover, {false, true, false, false}},
+        {&m.menuHoverSoundCtrlIgnore, PointerMode::hover, {false, false, true, false}},
+        {&m.menuHoverPopupCtrlIgnore, PointerMode::hover, {false, false, false, true}},
+        {&m.menuClickSound, PointerMode::press, {true, false, false, false}},
+        {&m.menuClickPopup, PointerMode::press, {false, true, false, false}},
+        {&m.menuClickSoundCtrlIgnore, PointerMode::press, {false, false, true, false}},
+        {&m.menuClickPopupCtrlIgnore, PointerMode::press, {false, false, false, true}},
+    };
+    const auto same = [](const PointerRules& a, const PointerRules& b) {
+        return a.sound == b.sound && a.card == b.card && a.ctrlMutesSound == b.ctrlMutesSound &&
+               a.ctrlMutesCard == b.ctrlMutesCard;
+    };
+    for (const Case& c : cases) {
+        for (MenuItem* item : m.settingItems()) item->checked = item == c.item;
+        EXPECT_TRUE(same(pointerRulesFor(m, c.mode), c.rules)) << c.item->name;
+        const PointerMode other = c.mode == PointerMode::hover ? PointerMode::press : PointerMode::hover;
+        EXPECT_TRUE(same(pointerRulesFor(m, other), {})) << c.item->name << " must not reach the other kind";
+    }
+    for (MenuItem* item : m.settingItems()) item->checked = true;
+    EXPECT_TRUE(same(pointerRulesFor(m, PointerMode::release), {})) << "a release never plays or shows";
+}
+
 TEST_F(PointerTest, HoverWithEveryHoverSettingOffOnlyFramesAndSetsTheHand) {
     program.menu.menuHoverSound.checked = false;
     program.menu.menuHoverPopup.checked = false;
@@ -179,8 +211,23 @@ TEST_F(PointerTest, APressOnACategoryReadsItAndSetsThePointerOnlyAfterTheRun) {
     EXPECT_GT(cursor - calls.begin(), calls.rend() - lastPlay - 1);
     EXPECT_THAT(plays(), ElementsAre("play 1", "play 2", "play 3", "play 4", "play 5", "play 6", "play 7",
                                      "play 8", "play 9", "play 10", "play 11"));
-    // The press first ended any other run and stopped all sound.
-    EXPECT_THAT(std::vector<std::string>(calls.begin() + 21, calls.begin() + 23), ElementsAre("pump", "stop"));
+    // After the label's own press animation, and before the run's first symbol, the press ended
+    // any other run (the pending messages served) and then stopped all sound.
+    const HotSpot& label = program.spots.categorySpots[1];
+    const std::int32_t cx = label.left + label.width / 2 - 1;
+    const std::int32_t cy = label.top + label.height / 2 - 1;
+    const std::string square = "rect " + std::to_string(cx) + "," + std::to_string(cy) + "," +
+                               std::to_string(cx + 2) + "," + std::to_string(cy + 2);
+    const auto labelSquare = std::find(calls.begin(), calls.end(), square);
+    const auto pump = std::find(calls.begin(), calls.end(), "pump");
+    const auto stop = std::find(calls.begin(), calls.end(), "stop");
+    const auto firstPlay = std::find(calls.begin(), calls.end(), "play 1");
+    ASSERT_NE(labelSquare, calls.end());
+    EXPECT_LT(labelSquare, pump);
+    EXPECT_EQ(stop, pump + 1);
+    EXPECT_LT(stop, firstPlay);
+    EXPECT_EQ(std::count(calls.begin(), firstPlay, "stop"), 1) << "one stop, before the run";
+    EXPECT_EQ(std::count(firstPlay, calls.end(), "stop"), 0) << "none between the run's clips";
 }
 
 TEST_F(PointerTest, RightPressOpensTheMenuAtThePointerAndNeitherPlaysNorHighlights) {

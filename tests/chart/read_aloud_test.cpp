@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/commands.h"
 #include "app/lifecycle.h"
 #include "chart/catalogue.h"
 #include "chart/read_aloud.h"
@@ -43,9 +44,18 @@ TEST_F(ReadAloudTest, ShortVowelsArePlayedInOrderOnePerSecondEachAfterItsAnimati
     EXPECT_THAT(std::vector<std::string>(c.begin() + first - 3, c.begin() + first + 3),
                 ElementsAre("pen #FF0000", "clear", "rect 157,369,194,406", "play 34", "pump", "sleep 10"));
     EXPECT_EQ(c.front(), "pen #FFFF00");
+    // Between two clips: first the whole wait, then the next symbol's press animation, then its
+    // red frame, and only then its clip.
     const auto second = std::find(c.begin(), c.end(), "play 35") - c.begin();
-    // Between two clips: the 200 calls of the wait, 21 of the press animation, 3 of the red frame.
-    EXPECT_EQ(second - first, 1 + 2 * pumpsPerSymbol + 21 + 3);
+    const std::vector<std::string> between(c.begin() + first + 1, c.begin() + second);
+    const auto lastPump = std::find(between.rbegin(), between.rend(), "pump").base() - between.begin() - 1;
+    const auto yellow = std::find(between.begin(), between.end(), "pen #FFFF00") - between.begin();
+    const auto red = std::find(between.begin(), between.end(), "pen #FF0000") - between.begin();
+    EXPECT_EQ(std::count(between.begin(), between.end(), "pump"), pumpsPerSymbol);
+    EXPECT_LT(lastPump, yellow) << "the animation starts only after the wait";
+    EXPECT_LT(yellow, red);
+    EXPECT_THAT(std::vector<std::string>(between.begin() + red, between.end()),
+                ElementsAre("pen #FF0000", "clear", "rect 195,369,232,406"));
 
     // The last symbol keeps its red frame; the run ends with the flag set.
     ASSERT_TRUE(fake.panel.frame);

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "chart/catalogue.h"
-#include "chart/hot_spots.h"
-#include "chart/media.h"
+#include "program/hot_spots.h"
+#include "ui/media.h"
 
 namespace fonika::win32 {
 namespace {

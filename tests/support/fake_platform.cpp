@@ -5,7 +5,6 @@
 
 #include "app/lifecycle.h"
 #include "chart/catalogue.h"
-#include "shell/notify_icon.h"
 #include "shell/wave_clip.h"
 
 namespace fonika::test {
@@ -123,7 +122,7 @@ void FakeChartPanel::setCursor(PointerShape s) {
 
 // ---- main window ----
 void FakeMainWindow::load() {
-    created = true;
+    created = !failLoad;
     visible = false;
     log_.add("main.load");
 }
@@ -178,6 +177,10 @@ void FakeCardWindow::hide() {
 
 void FakeCardWindow::dragWithPointer() {
     log_.add("card.drag");
+    if (dropAt) {
+        left = dropAt->first;
+        top = dropAt->second;
+    }
 }
 
 // ---- about window ----
@@ -264,15 +267,21 @@ void FakePlatform::processPendingMessages() {
 void FakePlatform::sleepMs(std::int32_t milliseconds) { log.add("sleep " + std::to_string(milliseconds)); }
 
 int FakePlatform::runMessageLoop() {
+    log.add("loop");
     while (!quitPosted && (!queue_.empty() || !scheduled_.empty())) {
         processPendingMessages();
     }
-    return 0;
+    return loopExitCode;
 }
 
 void FakePlatform::reportProblem(std::string_view line) {
     problems.emplace_back(line);
     log.add("problem " + std::string(line));
+}
+
+void FakePlatform::reportFatalProblem(std::string_view line) {
+    fatalProblems.emplace_back(line);
+    log.add("fatal " + std::string(line));
 }
 
 void FakePlatform::exitProcess(int exitCode) {
@@ -299,7 +308,7 @@ std::optional<std::string> FakePlatform::settingsBytes() const {
 }
 
 Problem FakePlatform::writeStartEntry(const StartEntry& entry) {
-    log.add("start.write " + entry.commandText);
+    log.add("start.write \"" + entry.executablePath + "\" " + entry.argument);
     if (startEntryProblem) return startEntryProblem;
     startEntry = entry;
     return std::nullopt;
@@ -312,41 +321,26 @@ Problem FakePlatform::removeStartEntry(const StartEntry& /*entry*/) {
     return std::nullopt;
 }
 
-std::uint32_t FakePlatform::registerTaskbarCreated() {
-    log.add("taskbar.register");
-    return taskbarMessage;
+void FakePlatform::showIcon(std::string_view tip) {
+    icon = std::string(tip);
+    ++iconShows;
+    log.add("icon.show " + std::string(tip));
 }
 
-void FakePlatform::installMessageHook() {
-    hooked = true;
-    log.add("hook.install");
-}
-
-void FakePlatform::removeMessageHook() {
-    hooked = false;
-    log.add("hook.remove");
-}
-
-void FakePlatform::addNotifyIcon(const NotifyIconRecord& record) {
-    icon = record;
-    ++iconAdds;
-    log.add("icon.add");
-}
-
-void FakePlatform::deleteNotifyIcon(const NotifyIconRecord& /*record*/) {
+void FakePlatform::hideIcon() {
     icon.reset();
-    log.add("icon.delete");
+    log.add("icon.hide");
 }
 
 void requestMainWindowClose(FakePlatform& fake, Program& program) {
     if (!fake.main.created) return;
     if (!onMainWindowCloseRequested(program)) return;
-    // The window and the windows it owns go; the hook (when installed) sees the destruction.
+    // The window and the windows it owns go; the core hears that the main window is going.
     fake.card.created = false;
     fake.card.visible = false;
     fake.about.created = false;
     fake.main.visible = false;
-    if (fake.hooked) notifyHookProc(program, wmDestroy, 0, 0);
+    onMainWindowGoing(program);
     fake.main.created = false;
     fake.calls.push_back("main.destroyed");
     fake.quitPosted = true;

@@ -7,9 +7,9 @@
 //   play N | play ? | stop | sleep N | pump
 //   card.load | card.picture N | card.move X,Y | card.show | card.hide | card.drag
 //   main.load | main.visible 0|1 | main.onTop 0|1 | main.escCloses 0|1 | main.size W,H
-//   menu X,Y | message CAPTION | about.open | about.restore | about.activate | about.close |
-//   about.drag | settings.read KEY | settings.write N | start.write TEXT | start.remove |
-//   hook.install | hook.remove | icon.add | icon.delete | taskbar.register | exit N | problem LINE
+//   loop | menu X,Y | message CAPTION | about.open | about.restore | about.activate | about.close |
+//   about.drag | settings.read KEY | settings.write N | start.write "PATH" ARGUMENT | start.remove |
+//   icon.show TIP | icon.hide | exit N | problem LINE | fatal LINE
 #pragma once
 
 #include <deque>
@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
+#include "program/program.h"
 #include "settings/ini_settings_file.h"
 
 namespace fonika::test {
@@ -100,6 +100,7 @@ public:
     void setOuterSize(Size s) override;
 
     bool created = false;
+    bool failLoad = false;  // the window cannot be made: load() leaves none
     bool visible = false;
     bool alwaysOnTop = false;
     bool escCloses = true;
@@ -128,6 +129,8 @@ public:
     std::int32_t picture = 0;  // phoneme index of the picture, 0 for none
     std::int32_t left = 0, top = 0;
     Size outer{309, 314};
+    // Where the user lets go of the card when it is dragged; unset, it is dropped where it was.
+    std::optional<std::pair<std::int32_t, std::int32_t>> dropAt;
 
 private:
     CallLog& log_;
@@ -159,7 +162,7 @@ class FakePlatform final : public MenuPort,
                            public ScreenPort,
                            public ProcessPort,
                            public StartEntryPort,
-                           public NotifyIconPort {
+                           public TrayIconPort {
 public:
     Ports ports();
 
@@ -200,6 +203,7 @@ public:
     void sleepMs(std::int32_t milliseconds) override;
     int runMessageLoop() override;
     bool quitPosted = false;
+    int loopExitCode = 0;  // what the loop returns once the quit request ends it
 
     // ---- screen ----
     std::int32_t cursorScreenX() const override { return pointerX; }
@@ -216,12 +220,14 @@ public:
     char pathSeparator() const override { return '\\'; }
     std::optional<std::string> userSettingsDirectory() const override { return userDirectory; }
     void reportProblem(std::string_view line) override;
+    void reportFatalProblem(std::string_view line) override;
     void exitProcess(int exitCode) override;
     std::vector<std::string> arguments;
     std::string exeDirectory = "C:\\Program Files\\Fonika";
     std::string exeName = "Fonika.exe";
     std::optional<std::string> userDirectory;  // none, as on Windows
     std::vector<std::string> problems;          // every line reported, in order
+    std::vector<std::string> fatalProblems;     // every line reported as ending the program
 
     // ---- settings file: the program's own INI code over in-memory files ----
     MemoryFileStore fileStore;
@@ -249,15 +255,10 @@ public:
     Problem startEntryProblem;  // set: writing and removing fail with it, and change nothing
 
     // ---- notification icon ----
-    std::uint32_t registerTaskbarCreated() override;
-    void installMessageHook() override;
-    void removeMessageHook() override;
-    void addNotifyIcon(const NotifyIconRecord& record) override;
-    void deleteNotifyIcon(const NotifyIconRecord& record) override;
-    static constexpr std::uint32_t taskbarMessage = 0xC0DE;
-    bool hooked = false;
-    std::optional<NotifyIconRecord> icon;
-    int iconAdds = 0;
+    void showIcon(std::string_view tip) override;
+    void hideIcon() override;
+    std::optional<std::string> icon;  // the tip of the icon shown
+    int iconShows = 0;
 
 private:
     std::deque<std::function<void()>> queue_;
@@ -267,7 +268,8 @@ private:
 // ---- the platform's part of events, as a window system would deliver them ----
 
 // A close request to the main window: the handler runs; when it allows the close the window and
-// the windows it owns are destroyed (the hook sees the destruction) and the loop is asked to quit.
+// the windows it owns are destroyed (the core hears that the window is going) and the loop is
+// asked to quit.
 void requestMainWindowClose(FakePlatform& fake, Program& program);
 
 // A test's own program: the fake's ports bound to a fresh program-wide state.

@@ -10,7 +10,7 @@
 #include "link_label.h"
 #include "main_window.h"
 #include "pictures.h"
-#include "settings/help_about.h"
+#include "app/help_about.h"
 #include "ui/window_designs.h"
 #include "window_frame.h"
 
@@ -112,9 +112,9 @@ private:
 bool AboutWindow::exists() const { return widget_ != nullptr && !widget_->isHidden() && owner_.exists(); }
 
 void AboutWindow::open(const AboutWindowDesign& design) {
-    if (owner_.widget() == nullptr || program_ == nullptr) return;
+    if (owner_.widget() == nullptr) return;
     delete widget_;  // a closed one that has not been deleted yet
-    widget_ = new AboutWidget(owner_.widget(), design, *program_);
+    widget_ = new AboutWidget(owner_.widget(), design, binding_.program());
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     widget_->move(screen.x() + (screen.width() - design.outerSize.width) / 2,
                   screen.y() + (screen.height() - design.outerSize.height) / 2);

@@ -12,7 +12,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace fonika::qt {
 
@@ -20,9 +20,7 @@ class MainWindow;
 
 class AboutWindow final : public AboutWindowPort {
 public:
-    explicit AboutWindow(MainWindow& owner) : owner_(owner) {}
-
-    void attach(Program& program) { program_ = &program; }
+    AboutWindow(MainWindow& owner, ProgramBinding& binding) : owner_(owner), binding_(binding) {}
 
     bool exists() const override;
     void open(const AboutWindowDesign& design) override;
@@ -34,7 +32,7 @@ public:
 
 private:
     MainWindow& owner_;
-    Program* program_ = nullptr;
+    ProgramBinding& binding_;
     QPointer<QWidget> widget_;
 };
 

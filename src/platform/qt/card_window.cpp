@@ -89,7 +89,7 @@ private:
 
 void CardWindow::load() {
     if (widget_ != nullptr || owner_.widget() == nullptr) return;
-    widget_ = new Widget(owner_.widget(), *program_);
+    widget_ = new Widget(owner_.widget(), binding_.program());
     const Size size = cardWindowDesign().outerSize;
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     widget_->move(screen.x() + (screen.width() - size.width) / 2,

@@ -16,7 +16,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace fonika::qt {
 
@@ -24,9 +24,7 @@ class MainWindow;
 
 class CardWindow final : public CardWindowPort {
 public:
-    explicit CardWindow(MainWindow& owner) : owner_(owner) {}
-
-    void attach(Program& program) { program_ = &program; }
+    CardWindow(MainWindow& owner, ProgramBinding& binding) : owner_(owner), binding_(binding) {}
 
     void load() override;
     bool exists() const override;
@@ -41,7 +39,7 @@ public:
 private:
     class Widget;
     MainWindow& owner_;
-    Program* program_ = nullptr;
+    ProgramBinding& binding_;
     QPointer<Widget> widget_;
 };
 

@@ -5,6 +5,7 @@
 #include <QPen>
 #include <algorithm>
 
+#include "app/commands.h"
 #include "chart/pointer.h"
 #include "ui/window_designs.h"
 

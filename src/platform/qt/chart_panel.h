@@ -19,7 +19,7 @@
 #include <QWidget>
 #include <future>
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace fonika::qt {
 

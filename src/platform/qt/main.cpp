@@ -57,9 +57,12 @@ int main(int argc, char* argv[]) {
     qt::ChartPanel chartPanel(std::async(std::launch::async, [] {
         return qt::imageFromGif(mainWindowDesign().chartPicture);
     }).share());
-    qt::MainWindow mainWindow(chartPanel);
-    qt::CardWindow cardWindow(mainWindow);
-    qt::AboutWindow aboutWindow(mainWindow);
+    // The binding first, then the adapters that report events through it, then the program,
+    // which binds itself; only runProgram makes the windows from which events come.
+    ProgramBinding binding;
+    qt::MainWindow mainWindow(chartPanel, binding);
+    qt::CardWindow cardWindow(mainWindow, binding);
+    qt::AboutWindow aboutWindow(mainWindow, binding);
     qt::PopupMenu menu;
     qt::MessageBox messageBox;
     qt::MessageLoop loop;
@@ -68,14 +71,11 @@ int main(int argc, char* argv[]) {
     qt::FileStore files;
     IniSettingsFile settingsFile(files);
     qt::AutostartEntry startEntry;
-    qt::TrayIcon trayIcon;
+    qt::TrayIcon trayIcon(binding);
 
     Program program(Ports{mainWindow, chartPanel, cardWindow, aboutWindow, menu, messageBox, mixer, loop,
-                          screen, process, settingsFile, startEntry, trayIcon});
-    mainWindow.attach(program);
-    cardWindow.attach(program);
-    aboutWindow.attach(program);
-    trayIcon.attach(program);
+                          screen, process, settingsFile, startEntry, trayIcon},
+                    binding);
     // Logging off or shutting down asks the main window to close, which saves the settings.
     qt::closeAtSessionEnd(mainWindow);
 

@@ -8,7 +8,6 @@
 
 #include "app/lifecycle.h"
 #include "chart_panel.h"
-#include "shell/notify_icon.h"
 #include "ui/window_designs.h"
 
 namespace fonika::qt {
@@ -42,7 +41,7 @@ private:
     MainWindow& window_;
 };
 
-MainWindow::MainWindow(ChartPanel& panel) : panel_(panel) {}
+MainWindow::MainWindow(ChartPanel& panel, ProgramBinding& binding) : panel_(panel), binding_(binding) {}
 
 MainWindow::~MainWindow() { delete widget_; }
 
@@ -52,7 +51,7 @@ void MainWindow::load() {
     widget_ = widget;
     widget->setWindowTitle(QString::fromUtf8(design.caption.data(), static_cast<qsizetype>(design.caption.size())));
     widget->setFixedSize(design.nominalOuterSize.width, design.nominalOuterSize.height);
-    new ChartView(widget, panel_, *program_);
+    new ChartView(widget, panel_, binding_.program());
     // Centred on the whole primary screen with the nominal outer size, truncated. Moved before
     // its native window exists, the point is the frame's corner: the window manager puts the
     // frame there when it first maps the window.
@@ -111,16 +110,16 @@ void MainWindow::requestClose() {
 }
 
 bool MainWindow::closeRequested() {
-    if (!exists() || program_ == nullptr) return true;
-    if (!onMainWindowCloseRequested(*program_)) return false;
+    if (!exists()) return true;
+    if (!onMainWindowCloseRequested(binding_.program())) return false;
     destroyWindow();
     return true;
 }
 
 void MainWindow::destroyWindow() {
-    // The icon goes first, as the hook does on the window's destruction; then the window and the
-    // windows it owns. The widget itself is deleted once the event being handled has returned.
-    notifyHookProc(*program_, wmDestroy, 0, 0);
+    // The core hears first that the window is going (the icon goes), then the window and the
+    // windows it owns go. The widget itself is deleted once the event being handled has returned.
+    onMainWindowGoing(binding_.program());
     destroyed_ = true;
     for (QObject* child : widget_->children()) {
         auto* owned = qobject_cast<QWidget*>(child);

@@ -6,8 +6,8 @@
 //   + always on top switched on the native window (no remap, no move, no activation)
 //   + Esc closes while that attribute is on
 //   + a close request (close box, Alt+F4, Esc, the session's end) goes to the core; when the core
-//     lets it proceed the window is destroyed: the icon goes first (the core's hook sees wmDestroy),
-//     the owned card and about windows go with it, and the message loop ends
+//     lets it proceed the window is destroyed: the core hears first that the window is going (the
+//     icon goes), the owned card and about windows go with it, and the message loop ends
 //   - the title bar is not kept drawn active while the card has the focus: the window manager
 //     draws it
 #pragma once
@@ -15,7 +15,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace fonika::qt {
 
@@ -23,11 +23,8 @@ class ChartPanel;
 
 class MainWindow final : public MainWindowPort {
 public:
-    explicit MainWindow(ChartPanel& panel);
+    MainWindow(ChartPanel& panel, ProgramBinding& binding);
     ~MainWindow() override;
-
-    // The program that the window's events go to; bound before load().
-    void attach(Program& program) { program_ = &program; }
 
     void load() override;
     bool exists() const override;
@@ -54,7 +51,7 @@ private:
     void destroyWindow();
 
     ChartPanel& panel_;
-    Program* program_ = nullptr;
+    ProgramBinding& binding_;
     QPointer<QWidget> widget_;
     bool destroyed_ = false;
     bool escCloses_ = true;

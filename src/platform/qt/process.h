@@ -25,6 +25,7 @@ public:
     char pathSeparator() const override { return '/'; }
     std::optional<std::string> userSettingsDirectory() const override;
     void reportProblem(std::string_view line) override;
+    void reportFatalProblem(std::string_view line) override { reportProblem(line); }
     [[noreturn]] void exitProcess(int exitCode) override;
 
 private:

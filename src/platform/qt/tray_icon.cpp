@@ -4,26 +4,16 @@
 #include <QMouseEvent>
 #include <QTimer>
 
-#include "shell/notify_icon.h"
+#include "app/commands.h"
 
 namespace fonika::qt {
 
-namespace {
-
-constexpr std::uint32_t wmLButtonDblClk = 0x0203;
-// Qt tells the icon about a tray host of its own accord; the core still wants a message number.
-constexpr std::uint32_t taskbarCreatedNumber = 0xC000;
-
-}  // namespace
-
-TrayIcon::TrayIcon() = default;
+TrayIcon::TrayIcon(ProgramBinding& binding) : binding_(binding) {}
 
 TrayIcon::~TrayIcon() = default;
 
-std::uint32_t TrayIcon::registerTaskbarCreated() { return taskbarCreatedNumber; }
-
-void TrayIcon::addNotifyIcon(const NotifyIconRecord& record) {
-    if (record.uFlags & nifTip) tip_ = QString::fromStdString(record.szTip);
+void TrayIcon::showIcon(std::string_view tip) {
+    tip_ = QString::fromUtf8(tip.data(), static_cast<qsizetype>(tip.size()));
     shown_ = true;
     if (icon_) {
         icon_->setToolTip(tip_);
@@ -45,7 +35,7 @@ void TrayIcon::create() {
     icon_->setVisible(shown_);  // also without a tray host: Qt docks it when one appears
 }
 
-void TrayIcon::deleteNotifyIcon(const NotifyIconRecord& /*record*/) {
+void TrayIcon::hideIcon() {
     shown_ = false;
     if (icon_) icon_->hide();
 }
@@ -53,10 +43,7 @@ void TrayIcon::deleteNotifyIcon(const NotifyIconRecord& /*record*/) {
 void TrayIcon::activated(QSystemTrayIcon::ActivationReason reason) {
     switch (reason) {
         case QSystemTrayIcon::Trigger:  // the left button went down
-            deliver(wmLButtonDown);
-            break;
-        case QSystemTrayIcon::DoubleClick:
-            deliver(wmLButtonDblClk);
+            if (shown_) onNotifyIconPressed(binding_.program());
             break;
         case QSystemTrayIcon::Context:
             // The right button went down on an embedded icon: the menu opens on its release.
@@ -67,7 +54,7 @@ void TrayIcon::activated(QSystemTrayIcon::ActivationReason reason) {
             } else {
                 // Posted, as the icon's messages are: the menu runs modal, and the tray host's
                 // call must be answered first rather than once the menu has closed.
-                QMetaObject::invokeMethod(this, [this] { deliver(wmRButtonUp); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(this, [this] { menuRequested(); }, Qt::QueuedConnection);
             }
             break;
         default:
@@ -81,14 +68,14 @@ bool TrayIcon::eventFilter(QObject* watched, QEvent* event) {
         awaitingRightRelease_ = false;
         qApp->removeEventFilter(this);
         // After the release has been handled, as a posted message would arrive.
-        QMetaObject::invokeMethod(this, [this] { deliver(wmRButtonUp); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { menuRequested(); }, Qt::QueuedConnection);
     }
     return QObject::eventFilter(watched, event);
 }
 
-void TrayIcon::deliver(std::uint32_t mouseMessage) {
-    if (!hooked_ || program_ == nullptr) return;
-    notifyHookProc(*program_, notifyIconMessage, 1, static_cast<std::intptr_t>(mouseMessage));
+void TrayIcon::menuRequested() {
+    // Posted: by the time it arrives the icon may have gone with the main window.
+    if (shown_) onNotifyIconMenuRequested(binding_.program());
 }
 
 }  // namespace fonika::qt

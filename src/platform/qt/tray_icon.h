@@ -1,39 +1,32 @@
 // The notification-area icon (a status icon in the desktop's system tray).
-//   + QSystemTrayIcon with the program icon and the tip from the core's record, made as soon as
-//     the event loop runs (before any user input can reach the program)
-//   + a left press reaches the core's hook as the icon message with WM_LBUTTONDOWN (0x0201); a
-//     right release as WM_RBUTTONUP (0x0205), which opens the program's own menu (Qt's context
-//     menu is not used); a double-click as WM_LBUTTONDBLCLK
+//   + QSystemTrayIcon with the program icon and the core's tip, made as soon as the event loop
+//     runs (before any user input can reach the program); hidden again when the core hides it
+//   + a left press is the core's "icon pressed"; a right release its "icon menu asked for", which
+//     opens the program's own menu (Qt's context menu is not used)
 //   + a tray host on D-Bus (StatusNotifierItem) calls Activate for a left click and ContextMenu
 //     for a right one; the menu opens after the call has been answered
 //   - no menu is exported over D-Bus (dbusmenu): a host that shows only exported menus and never
 //     asks the item for its own (gtk-sni-tray) shows an empty one on a right click
 //   + when no tray host runs at start the program runs on; Qt docks the icon once a host appears
-//     and again after the host restarts, so the "TaskbarCreated" message is never needed
-//   + no window-procedure hook: the main window reports its own destruction to the core
-//   - mouse moves over the icon are not reported (the core does not act on them)
+//     and again after the host restarts, so the core never needs to hear of a shell restart
+//   - double-clicks and mouse moves over the icon are not reported (the core does not act on them)
 #pragma once
 
 #include <QObject>
 #include <QSystemTrayIcon>
 #include <memory>
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace fonika::qt {
 
-class TrayIcon final : public QObject, public NotifyIconPort {
+class TrayIcon final : public QObject, public TrayIconPort {
 public:
-    TrayIcon();
+    explicit TrayIcon(ProgramBinding& binding);
     ~TrayIcon() override;
 
-    void attach(Program& program) { program_ = &program; }
-
-    std::uint32_t registerTaskbarCreated() override;
-    void installMessageHook() override { hooked_ = true; }
-    void removeMessageHook() override { hooked_ = false; }
-    void addNotifyIcon(const NotifyIconRecord& record) override;
-    void deleteNotifyIcon(const NotifyIconRecord& record) override;
+    void showIcon(std::string_view tip) override;
+    void hideIcon() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -41,14 +34,13 @@ protected:
 private:
     void create();
     void activated(QSystemTrayIcon::ActivationReason reason);
-    void deliver(std::uint32_t mouseMessage);
+    void menuRequested();
 
-    Program* program_ = nullptr;
+    ProgramBinding& binding_;
     std::unique_ptr<QSystemTrayIcon> icon_;
     QString tip_;
     bool shown_ = false;
     bool creationPosted_ = false;
-    bool hooked_ = false;
     bool awaitingRightRelease_ = false;
 };
 

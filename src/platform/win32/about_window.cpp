@@ -2,9 +2,9 @@
 
 #include "platform/win32/drag.h"
 #include "platform/win32/text.h"
-#include "platform/win32/the_program.h"
+#include "platform/win32/window_up.h"
 #include "platform/win32/window_proc.h"
-#include "settings/help_about.h"
+#include "app/help_about.h"
 
 namespace fonika::win32 {
 
@@ -17,7 +17,8 @@ COLORREF toColorRef(Colour c) { return RGB(c.red, c.green, c.blue); }
 
 }  // namespace
 
-AboutWindow::AboutWindow(HINSTANCE instance, const MainWindow& owner) : instance_(instance), owner_(owner) {}
+AboutWindow::AboutWindow(HINSTANCE instance, const MainWindow& owner, ProgramBinding& binding)
+    : instance_(instance), owner_(owner), binding_(binding) {}
 
 AboutWindow::~AboutWindow() {
     if (exists()) DestroyWindow(hwnd_);
@@ -127,7 +128,7 @@ LRESULT AboutWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
     }
     case WM_LBUTTONDOWN:
-        if (Program* program = boundProgram()) onAboutBackgroundPressed(*program);
+        onAboutBackgroundPressed(binding_.program());
         return 0;
     case WM_KEYDOWN:
         if (wParam == VK_ESCAPE) {
@@ -156,7 +157,7 @@ LRESULT CALLBACK AboutWindow::pictureBoxProc(HWND hwnd, UINT message, WPARAM wPa
         return 0;
     }
     case WM_LBUTTONDOWN:
-        if (Program* program = boundProgram()) onAboutPicturePressed(*program);
+        if (about != nullptr) onAboutPicturePressed(about->binding_.program());
         return 0;
     default:
         break;

@@ -14,6 +14,7 @@
 #include <windows.h>
 
 #include "platform/ports.h"
+#include "program/program.h"
 #include "platform/win32/hyperlink.h"
 #include "platform/win32/main_window.h"
 #include "platform/win32/picture.h"
@@ -23,7 +24,7 @@ namespace fonika::win32 {
 
 class AboutWindow final : public AboutWindowPort {
 public:
-    AboutWindow(HINSTANCE instance, const MainWindow& owner);
+    AboutWindow(HINSTANCE instance, const MainWindow& owner, ProgramBinding& binding);
     ~AboutWindow() override;
     AboutWindow(const AboutWindow&) = delete;
     AboutWindow& operator=(const AboutWindow&) = delete;
@@ -46,6 +47,7 @@ private:
 
     HINSTANCE instance_;
     const MainWindow& owner_;
+    ProgramBinding& binding_;
     HWND hwnd_ = nullptr;
     HFONT font_ = nullptr;
     Picture logo_;

@@ -2,7 +2,7 @@
 
 #include "chart/card.h"
 #include "platform/win32/drag.h"
-#include "platform/win32/the_program.h"
+#include "platform/win32/window_up.h"
 #include "platform/win32/window_proc.h"
 
 namespace fonika::win32 {
@@ -11,8 +11,9 @@ namespace {
 constexpr wchar_t className[] = L"FonikaCardWindow";
 }  // namespace
 
-CardWindow::CardWindow(HINSTANCE instance, const CardWindowDesign& design, const MainWindow& owner)
-    : instance_(instance), design_(design), owner_(owner) {}
+CardWindow::CardWindow(HINSTANCE instance, const CardWindowDesign& design, const MainWindow& owner,
+                       ProgramBinding& binding)
+    : instance_(instance), design_(design), owner_(owner), binding_(binding) {}
 
 void CardWindow::load() {
     // Nothing shows the card before the message loop runs: it is made then, at no cost to the
@@ -76,13 +77,12 @@ void CardWindow::onPaint() {
 }
 
 LRESULT CardWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    Program* program = boundProgram();
     switch (message) {
     case WM_PAINT:
         onPaint();
         return 0;
     case WM_CLOSE:
-        if (program == nullptr || onCardCloseRequested(*program)) DestroyWindow(hwnd_);
+        if (onCardCloseRequested(binding_.program())) DestroyWindow(hwnd_);
         return 0;
     case WM_KEYDOWN:
         if (wParam == VK_ESCAPE) {
@@ -91,13 +91,13 @@ LRESULT CardWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     case WM_ACTIVATE:
-        if (LOWORD(wParam) == WA_INACTIVE && program != nullptr) onCardLostFocus(*program);
+        if (LOWORD(wParam) == WA_INACTIVE) onCardLostFocus(binding_.program());
         break;
     case WM_LBUTTONDOWN:
-        if (program != nullptr) onCardLeftPress(*program);
+        onCardLeftPress(binding_.program());
         return 0;
     case WM_RBUTTONDOWN:
-        if (program != nullptr) onCardRightPress(*program);
+        onCardRightPress(binding_.program());
         return 0;
     default:
         break;

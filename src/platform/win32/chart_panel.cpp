@@ -4,9 +4,10 @@
 
 #include <windowsx.h>
 
+#include "app/commands.h"
 #include "chart/pointer.h"
 #include "platform/win32/key_state.h"
-#include "platform/win32/the_program.h"
+#include "platform/win32/window_up.h"
 #include "platform/win32/window_proc.h"
 
 namespace fonika::win32 {
@@ -19,8 +20,8 @@ COLORREF toColorRef(Colour c) { return RGB(c.red, c.green, c.blue); }
 
 }  // namespace
 
-ChartPanel::ChartPanel(HINSTANCE instance, const MainWindowDesign& design)
-    : instance_(instance), design_(design) {}
+ChartPanel::ChartPanel(HINSTANCE instance, const MainWindowDesign& design, ProgramBinding& binding)
+    : instance_(instance), design_(design), binding_(binding) {}
 
 ChartPanel::~ChartPanel() {
     if (canvas_ != nullptr) {
@@ -123,7 +124,6 @@ void ChartPanel::onPaint() {
 }
 
 LRESULT ChartPanel::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    Program* program = boundProgram();
     const int x = GET_X_LPARAM(lParam);
     const int y = GET_Y_LPARAM(lParam);
     switch (message) {
@@ -139,16 +139,16 @@ LRESULT ChartPanel::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     case WM_MOUSEMOVE:
-        if (program != nullptr) onChartPointerMoved(*program, x, y, keyStateNow());
+        onChartPointerMoved(binding_.program(), x, y, keyStateNow());
         return 0;
     case WM_LBUTTONDOWN:
-        if (program != nullptr) onChartLeftPressed(*program, x, y, keyStateNow());
+        onChartLeftPressed(binding_.program(), x, y, keyStateNow());
         return 0;
     case WM_LBUTTONUP:
-        if (program != nullptr) onChartLeftReleased(*program, x, y, keyStateNow());
+        onChartLeftReleased(binding_.program(), x, y, keyStateNow());
         return 0;
     case WM_RBUTTONDOWN:
-        if (program != nullptr) onChartRightPressed(*program);
+        onChartRightPressed(binding_.program());
         return 0;
     case WM_KEYDOWN:
         if (wParam == VK_ESCAPE) {

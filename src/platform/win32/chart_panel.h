@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include "platform/ports.h"
+#include "program/program.h"
 #include "platform/win32/picture.h"
 #include "ui/window_designs.h"
 
@@ -18,7 +19,7 @@ namespace fonika::win32 {
 
 class ChartPanel final : public ChartPanelPort {
 public:
-    ChartPanel(HINSTANCE instance, const MainWindowDesign& design);
+    ChartPanel(HINSTANCE instance, const MainWindowDesign& design, ProgramBinding& binding);
     ~ChartPanel() override;
     ChartPanel(const ChartPanel&) = delete;
     ChartPanel& operator=(const ChartPanel&) = delete;
@@ -46,6 +47,7 @@ private:
 
     HINSTANCE instance_;
     const MainWindowDesign& design_;
+    ProgramBinding& binding_;
     HWND hwnd_ = nullptr;
     Picture chart_;
     HDC canvas_ = nullptr;  // the off-screen bitmap, with the pen and the hollow brush selected

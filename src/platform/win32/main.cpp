@@ -1,6 +1,6 @@
 // Fonika.exe: the 32-bit Windows program.
-// Implements: wWinMain: every adapter built once, bound to one program state, and the core's
-// runProgram (the main window, its creation handler, the message loop).
+// Implements: wWinMain: every adapter built once with the binding through which it reports events,
+// one program state bound to it, and the core's runProgram (the main window, its creation handler, the message loop).
 // Does not: contain behaviour; each adapter only translates between Windows and the core.
 #include <windows.h>
 
@@ -16,22 +16,22 @@
 #include "platform/win32/notify_icon.h"
 #include "platform/win32/file_store.h"
 #include "platform/win32/registry_start_entry.h"
-#include "platform/win32/the_program.h"
+#include "platform/win32/window_up.h"
 #include "ui/window_designs.h"
 
 namespace {
 
 // Every adapter of the program, each the one of its kind.
 struct Win32Platform {
-    explicit Win32Platform(HINSTANCE instance)
-        : chartPanel(instance, fonika::mainWindowDesign()),
-          mainWindow(instance, fonika::mainWindowDesign(), chartPanel),
-          cardWindow(instance, fonika::cardWindowDesign(), mainWindow),
-          aboutWindow(instance, mainWindow),
+    Win32Platform(HINSTANCE instance, fonika::ProgramBinding& binding)
+        : chartPanel(instance, fonika::mainWindowDesign(), binding),
+          mainWindow(instance, fonika::mainWindowDesign(), chartPanel, binding),
+          cardWindow(instance, fonika::cardWindowDesign(), mainWindow, binding),
+          aboutWindow(instance, mainWindow, binding),
           menu(mainWindow),
           messageBoxes(mainWindow),
           process(mainWindow),
-          notifyIcon(mainWindow) {}
+          notifyIcon(mainWindow, binding) {}
 
     fonika::Ports ports() {
         return fonika::Ports{mainWindow, chartPanel,   cardWindow, aboutWindow, menu,
@@ -59,11 +59,11 @@ struct Win32Platform {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandLine*/, int /*show*/) {
-    Win32Platform platform(instance);
+    // The binding first, then the adapters that report events through it, then the program,
+    // which binds itself; only runProgram makes the windows from which events come.
+    fonika::ProgramBinding binding;
+    Win32Platform platform(instance, binding);
     fonika::win32::whenWindowIsUp([&platform] { platform.audio.prepare(); });
-    fonika::Program program(platform.ports());
-    fonika::win32::bindProgram(&program);
-    const int exitCode = fonika::runProgram(program);
-    fonika::win32::bindProgram(nullptr);
-    return exitCode;
+    fonika::Program program(platform.ports(), binding);
+    return fonika::runProgram(program);
 }

@@ -3,7 +3,7 @@
 #include "app/lifecycle.h"
 #include "platform/win32/resource.h"
 #include "platform/win32/text.h"
-#include "platform/win32/the_program.h"
+#include "platform/win32/window_up.h"
 #include "platform/win32/window_proc.h"
 
 namespace fonika::win32 {
@@ -23,8 +23,9 @@ HICON loadProgramIcon(HINSTANCE instance, int metricX, int metricY) {
 
 }  // namespace
 
-MainWindow::MainWindow(HINSTANCE instance, const MainWindowDesign& design, ChartPanel& panel)
-    : instance_(instance), design_(design), panel_(panel) {}
+MainWindow::MainWindow(HINSTANCE instance, const MainWindowDesign& design, ChartPanel& panel,
+                       ProgramBinding& binding)
+    : instance_(instance), design_(design), panel_(panel), binding_(binding) {}
 
 MainWindow::~MainWindow() {
     if (bigIcon_ != nullptr) DestroyIcon(bigIcon_);
@@ -95,8 +96,7 @@ void MainWindow::destroy() {
 }
 
 void MainWindow::onCloseRequested() {
-    Program* program = boundProgram();
-    if (program == nullptr || onMainWindowCloseRequested(*program)) DestroyWindow(hwnd_);
+    if (onMainWindowCloseRequested(binding_.program())) DestroyWindow(hwnd_);
 }
 
 LRESULT MainWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -109,7 +109,7 @@ LRESULT MainWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_QUERYENDSESSION:
         // Log-off or shut-down: the same save as a close; the session may end.
-        if (Program* program = boundProgram()) onMainWindowCloseRequested(*program);
+        onMainWindowCloseRequested(binding_.program());
         return TRUE;
     case WM_DESTROY:
         PostQuitMessage(0);

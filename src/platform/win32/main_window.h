@@ -2,7 +2,7 @@
 // Implements: MainWindowPort. A fixed frame with a caption, the system menu and a minimize box;
 // created hidden and centred with the nominal 536 x 488 on the primary screen; the program icon
 // given as the window's own icons (so WM_GETICON answers with the small one for the notification
-// icon), the large one once the window is up; the message that tells the_program that the loop
+// icon), the large one once the window is up; the message that tells window_up.h that the loop
 // has begun; the title bar kept drawn active while the window is enabled; Esc turned into WM_CLOSE
 // while Esc-closes is on; WM_CLOSE and WM_QUERYENDSESSION run the core's close handler;
 // WM_DESTROY ends the message loop.
@@ -13,6 +13,7 @@
 #include <windows.h>
 
 #include "platform/ports.h"
+#include "program/program.h"
 #include "platform/win32/chart_panel.h"
 #include "ui/window_designs.h"
 
@@ -20,7 +21,7 @@ namespace fonika::win32 {
 
 class MainWindow final : public MainWindowPort {
 public:
-    MainWindow(HINSTANCE instance, const MainWindowDesign& design, ChartPanel& panel);
+    MainWindow(HINSTANCE instance, const MainWindowDesign& design, ChartPanel& panel, ProgramBinding& binding);
     ~MainWindow() override;
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
@@ -47,6 +48,7 @@ private:
     HINSTANCE instance_;
     const MainWindowDesign& design_;
     ChartPanel& panel_;
+    ProgramBinding& binding_;
     HWND hwnd_ = nullptr;
     HICON bigIcon_ = nullptr;
     HICON smallIcon_ = nullptr;

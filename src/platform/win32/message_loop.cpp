@@ -67,6 +67,17 @@ void Process::reportProblem(std::string_view line) {
     OutputDebugStringW((widen(line) + L"\n").c_str());
 }
 
+void Process::reportFatalProblem(std::string_view line) {
+    reportProblem(line);
+    // Standard error as well, when the program was started with one (from a console, or Wine).
+    HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+    if (error != nullptr && error != INVALID_HANDLE_VALUE) {
+        const std::string text = std::string(line) + "\n";
+        DWORD written = 0;
+        WriteFile(error, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    }
+}
+
 void Process::exitProcess(int exitCode) {
     // The windows go first: the main window's destruction removes the notification icon, so no
     // stale icon stays behind. No close request is made, so nothing is saved a second time.

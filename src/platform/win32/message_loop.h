@@ -42,6 +42,7 @@ public:
     char pathSeparator() const override { return '\\'; }
     std::optional<std::string> userSettingsDirectory() const override { return std::nullopt; }
     void reportProblem(std::string_view line) override;
+    void reportFatalProblem(std::string_view line) override;
     [[noreturn]] void exitProcess(int exitCode) override;
 
 private:

@@ -5,64 +5,102 @@
 
 #include <shellapi.h>
 
+#include "app/commands.h"
+#include "app/lifecycle.h"
 #include "platform/win32/text.h"
-#include "platform/win32/the_program.h"
+#include "platform/win32/window_up.h"
 #include "shell/notify_icon.h"
 
 namespace fonika::win32 {
 
-WNDPROC NotifyIcon::previousWindowProc_ = nullptr;
+namespace {
 
-std::uint32_t NotifyIcon::registerTaskbarCreated() { return RegisterWindowMessageW(L"TaskbarCreated"); }
+// The window property under which the hooked window finds its icon.
+constexpr wchar_t hookProperty[] = L"Fonika.NotifyIcon";
 
-void NotifyIcon::installMessageHook() {
-    hookedWindow_ = mainWindow_.handle();
-    if (hookedWindow_ == nullptr) return;
-    previousWindowProc_ = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(hookedWindow_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&NotifyIcon::hookProc)));
+}  // namespace
+
+NotifyIcon::NotifyIcon(const MainWindow& mainWindow, ProgramBinding& binding)
+    : mainWindow_(mainWindow), binding_(binding), taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")) {}
+
+void NotifyIcon::showIcon(std::string_view tip) {
+    if (hookedWindow_ == nullptr) installHook();
+    if (!filled_) {
+        record_ = notifyIconRecordFor(toCodePage(widen(tip), CP_ACP));
+        filled_ = true;
+    }
+    send(NIM_ADD);
 }
 
-void NotifyIcon::removeMessageHook() {
+void NotifyIcon::hideIcon() { send(NIM_DELETE); }
+
+void NotifyIcon::installHook() {
+    HWND window = mainWindow_.handle();
+    if (window == nullptr) return;
+    hookedWindow_ = window;
+    SetPropW(window, hookProperty, reinterpret_cast<HANDLE>(this));
+    previousWindowProc_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&NotifyIcon::hookProc)));
+}
+
+void NotifyIcon::removeHook() {
     if (hookedWindow_ != nullptr && previousWindowProc_ != nullptr) {
         SetWindowLongPtrW(hookedWindow_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousWindowProc_));
+        RemovePropW(hookedWindow_, hookProperty);
     }
     previousWindowProc_ = nullptr;
-    hookedWindow_ = nullptr;
 }
 
 LRESULT CALLBACK NotifyIcon::hookProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    // Taken before the core runs: on WM_DESTROY the core removes the hook, and the message then
-    // still goes to the procedure the window had before.
+    auto* self = static_cast<NotifyIcon*>(GetPropW(hwnd, hookProperty));
+    if (self == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
+    return self->onHookedMessage(hwnd, message, wParam, lParam);
+}
+
+LRESULT NotifyIcon::onHookedMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    // Taken first: at WM_DESTROY the hook removes itself, and the message then still goes to the
+    // procedure the window had before.
     const WNDPROC previous = previousWindowProc_;
-    if (Program* program = boundProgram()) {
-        const HookResult decision = notifyHookProc(*program, message, wParam, lParam);
-        if (!decision.passOn) return decision.result;
+    const HookMessage meaning = hookMessageOf(message, lParam, taskbarCreated_);
+    switch (meaning) {
+    case HookMessage::windowGoing:
+        removeHook();
+        onMainWindowGoing(binding_.program());
+        break;
+    case HookMessage::iconPressed:
+        onNotifyIconPressed(binding_.program());
+        break;
+    case HookMessage::iconMenuRequested:
+        onNotifyIconMenuRequested(binding_.program());
+        break;
+    case HookMessage::shellRestarted:
+        onShellRestarted(binding_.program());
+        break;
+    case HookMessage::iconOther:
+    case HookMessage::other:
+        break;
     }
+    if (!passesOn(meaning)) return 0;
     if (previous == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
     return CallWindowProcW(previous, hwnd, message, wParam, lParam);
 }
 
-void NotifyIcon::send(DWORD command, const NotifyIconRecord& record) {
+void NotifyIcon::send(DWORD command) {
     static_assert(sizeof(NOTIFYICONDATAA) >= notifyIconRecordSize);
     NOTIFYICONDATAA data;
     std::memset(&data, 0, sizeof data);
-    data.cbSize = record.cbSize;
-    HWND window = mainWindow_.handle();
-    if (record.hasWindow) data.hWnd = window;
-    data.uID = record.uID;
-    data.uFlags = record.uFlags;
-    data.uCallbackMessage = record.uCallbackMessage;
-    if (record.hasIcon && window != nullptr) {
+    data.cbSize = record_.cbSize;
+    HWND window = hookedWindow_ != nullptr ? hookedWindow_ : mainWindow_.handle();
+    data.hWnd = window;
+    data.uID = record_.uID;
+    data.uFlags = record_.uFlags;
+    data.uCallbackMessage = record_.uCallbackMessage;
+    if (window != nullptr) {
         data.hIcon = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, ICON_SMALL, 0));
     }
-    const std::string tip = toCodePage(widen(record.szTip), CP_ACP);
-    const std::size_t tipBytes = std::min(tip.size(), sizeof data.szTip - 1);
-    std::memcpy(data.szTip, tip.data(), tipBytes);
+    const std::size_t tipBytes = std::min(record_.szTip.size(), sizeof data.szTip - 1);
+    std::memcpy(data.szTip, record_.szTip.data(), tipBytes);
     Shell_NotifyIconA(command, &data);
 }
-
-void NotifyIcon::addNotifyIcon(const NotifyIconRecord& record) { send(NIM_ADD, record); }
-
-void NotifyIcon::deleteNotifyIcon(const NotifyIconRecord& record) { send(NIM_DELETE, record); }
 
 }  // namespace fonika::win32

@@ -1,38 +1,48 @@
 // The notification-area icon and the hook on the main window that serves it.
-// Implements: NotifyIconPort. "TaskbarCreated" registered by RegisterWindowMessageW; the icon
-// added and deleted by Shell_NotifyIconA with a NOTIFYICONDATAA whose cbSize is the record's
-// (488: the layout that ends with dwInfoFlags), the main window's handle, its WM_GETICON small
-// icon and the tip in the ANSI code page. The hook subclasses the main window
-// (SetWindowLongPtrW/CallWindowProcW, wide like the window itself) and hands every message to
-// the core's notifyHookProc first; what the core passes on goes to the window's own procedure.
-// Does not: look at the shell's answers (adding an icon that exists already fails: that is fine).
+// Implements: TrayIconPort. "TaskbarCreated" registered by RegisterWindowMessageW when the adapter
+// is made, before the main window exists; the icon added and deleted by Shell_NotifyIconA with a
+// NOTIFYICONDATAA whose cbSize is 488 (the layout that ends with dwInfoFlags), uID 1, uFlags 7,
+// the callback message 123456 (shell_messages.h), the main window's handle, its WM_GETICON small
+// icon and the tip in the ANSI code page; the record is filled once and sent unchanged to every
+// add and delete. The first showIcon subclasses the main window (SetWindowLongPtrW /
+// CallWindowProcW, wide like the window itself) just before the icon is added; the hook turns the
+// icon's left press and right release, the "TaskbarCreated" broadcast and WM_DESTROY into the
+// core's events. At WM_DESTROY it gives the window its own procedure back, tells the core the
+// window is going (which deletes the icon) and then passes the message on.
+// Does not: look at the shell's answers (adding an icon that exists already fails: that is fine);
+// pass the icon's mouse messages on to the window.
 #pragma once
 
 #include <windows.h>
 
 #include "platform/ports.h"
+#include "program/program.h"
 #include "platform/win32/main_window.h"
+#include "platform/win32/shell_messages.h"
 
 namespace fonika::win32 {
 
-class NotifyIcon final : public NotifyIconPort {
+class NotifyIcon final : public TrayIconPort {
 public:
-    explicit NotifyIcon(const MainWindow& mainWindow) : mainWindow_(mainWindow) {}
+    NotifyIcon(const MainWindow& mainWindow, ProgramBinding& binding);
 
-    std::uint32_t registerTaskbarCreated() override;
-    void installMessageHook() override;
-    void removeMessageHook() override;
-    void addNotifyIcon(const NotifyIconRecord& record) override;
-    void deleteNotifyIcon(const NotifyIconRecord& record) override;
+    void showIcon(std::string_view tip) override;
+    void hideIcon() override;
 
 private:
     static LRESULT CALLBACK hookProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    void send(DWORD command, const NotifyIconRecord& record);
+    LRESULT onHookedMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    void installHook();
+    void removeHook();
+    void send(DWORD command);
 
     const MainWindow& mainWindow_;
+    ProgramBinding& binding_;
+    const std::uint32_t taskbarCreated_;
+    NotifyIconRecord record_;
+    bool filled_ = false;
     HWND hookedWindow_ = nullptr;
-    // The hooked window's own procedure; read by hookProc, which has no other way to find it.
-    static WNDPROC previousWindowProc_;
+    WNDPROC previousWindowProc_ = nullptr;  // the hooked window's own procedure
 };
 
 }  // namespace fonika::win32

@@ -1,8 +1,11 @@
 // Start with the system: one string value under the current user's Run key.
-// Implements: StartEntryPort. Write: open HKCU\<run key> for writing, else create it; set the
-// value as REG_SZ through RegSetValueExW (UTF-16, so the path is right on every code page), the
-// length counting the terminating zero. Remove: open the key and delete the value; when either
-// failed, delete the key <run key>\<name> should one exist.
+// Implements: StartEntryPort. The entry is the value <name> under the key
+// HKCU\Software\Microsoft\Windows\CurrentVersion\Run, holding a double quote, the executable's
+// path, a double quote, one space and the argument (runValueFor, shell_messages.h).
+// Write: open the Run key for writing, else create it; set the value as REG_SZ through
+// RegSetValueExW (UTF-16, so the path is right on every code page), the length counting the
+// terminating zero. Remove: open the key and delete the value; when either failed, delete the
+// key <Run key>\<name> should one exist.
 // A failure is returned in words with the system's error text; a value that is not there is no
 // failure to remove.
 // Does not: read the registry or touch any other value under the key.

@@ -1,4 +1,4 @@
-#include "settings/help_about.h"
+#include "app/help_about.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "platform/win32/the_program.h"
+#include "platform/win32/window_up.h"
 
 #include <utility>
 #include <vector>
@@ -6,14 +6,9 @@
 namespace fonika::win32 {
 
 namespace {
-Program* theProgram = nullptr;
 bool up = false;
 std::vector<std::function<void()>> waiting;
 }  // namespace
-
-void bindProgram(Program* program) { theProgram = program; }
-
-Program* boundProgram() { return theProgram; }
 
 void whenWindowIsUp(std::function<void()> task) {
     if (up) {

@@ -1,14 +1,13 @@
-// The context menu and its commands, the notification icon's callback, help and about.
-#include "settings/commands.h"
+// The context menu and its commands, the notification icon's events, help and about.
+#include "app/commands.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "chart/pointer.h"
-#include "settings/help_about.h"
+#include "app/help_about.h"
 #include "settings/settings_file.h"
 #include "settings/start_with_system.h"
-#include "shell/notify_icon.h"
 #include "support/fake_platform.h"
 #include "ui/window_designs.h"
 
@@ -91,7 +90,8 @@ TEST_F(CommandsTest, ThreeTogglesApplyTheirNewStateAtOnce) {
     EXPECT_FALSE(fake.startEntry) << "unchecked: the entry is gone at once";
     choose("随系统启动");
     ASSERT_TRUE(fake.startEntry) << "checked again: back at once";
-    EXPECT_EQ(fake.startEntry->commandText, "\"C:\\Program Files\\Fonika\\Fonika.exe\" 隐藏");
+    EXPECT_EQ(fake.startEntry->executablePath, "C:\\Program Files\\Fonika\\Fonika.exe");
+    EXPECT_EQ(fake.startEntry->argument, "隐藏");
     // The plain toggles change nothing but the mark.
     fake.calls.clear();
     choose("移过时发音");
@@ -171,29 +171,28 @@ TEST_F(CommandsTest, AboutClosesOnABackgroundPressAndIsDraggedByThePicture) {
     EXPECT_TRUE(fake.about.created);
 }
 
-TEST_F(CommandsTest, TheNotificationCallbackTogglesTheWindowOnLeftPressAndOpensTheMenuOnRightRelease) {
-    onNotifyIconMouse(program, 0x0201);
+TEST_F(CommandsTest, PressingTheNotificationIconTogglesTheWindowAndAskingForItsMenuOpensIt) {
+    onNotifyIconPressed(program);
     EXPECT_TRUE(fake.main.visible);
-    onNotifyIconMouse(program, 0x0201);
+    onNotifyIconPressed(program);
     EXPECT_FALSE(fake.main.visible);
+    EXPECT_THAT(fake.calls, ElementsAre("main.visible 1", "main.visible 0")) << "no menu on a press";
     fake.calls.clear();
-    for (std::int32_t nothing : {0x0200, 0x0202, 0x0203, 0x0204, 0x0206, 0x0207, 0}) {
-        onNotifyIconMouse(program, nothing);
-    }
-    EXPECT_THAT(fake.calls, IsEmpty()) << "a right press does nothing until the button is released";
-    onNotifyIconMouse(program, 0x0205);
-    EXPECT_THAT(fake.calls, ElementsAre("menu 103,103"));
+    onNotifyIconMenuRequested(program);
+    EXPECT_THAT(fake.calls, ElementsAre("menu 103,103")) << "the menu, and the window left as it was";
 }
 
-TEST_F(CommandsTest, TheStartEntryQuotesAnyPath) {
+TEST_F(CommandsTest, TheStartEntryNamesTheRunningExecutableWhateverItsPath) {
     fake.exeDirectory = "C:\\Program Files (x86)\\英语 音标";
     fake.exeName = "Fonika 1.2.exe";
     const StartEntry e = startEntryFor(program);
-    EXPECT_EQ(e.commandText, "\"C:\\Program Files (x86)\\英语 音标\\Fonika 1.2.exe\" 隐藏");
     EXPECT_EQ(e.executablePath, "C:\\Program Files (x86)\\英语 音标\\Fonika 1.2.exe");
     EXPECT_EQ(e.name, "Tavimo(Qira)");
-    EXPECT_EQ(e.runKey, "Software\\Microsoft\\Windows\\CurrentVersion\\Run");
     EXPECT_EQ(e.argument, "隐藏");
+    // Moved and renamed: the next entry follows the copy that writes it.
+    fake.exeDirectory = "D:\\tools";
+    fake.exeName = "f.exe";
+    EXPECT_EQ(startEntryFor(program).executablePath, "D:\\tools\\f.exe");
 }
 
 TEST_F(CommandsTest, TheStartEntryIsWrittenEvenWhenItAlreadyHoldsTheSameText) {

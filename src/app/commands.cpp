@@ -1,11 +1,10 @@
-#include "settings/commands.h"
+#include "app/commands.h"
 
 #include <optional>
 
-#include "settings/help_about.h"
+#include "app/help_about.h"
 #include "settings/settings_file.h"
 #include "settings/start_with_system.h"
-#include "shell/notify_icon.h"
 
 namespace fonika {
 
@@ -24,6 +23,8 @@ void popUpContextMenu(Program& program) {
     if (!chosen) return;
     if (MenuItem* item = menuItemById(program.menu, *chosen)) runMenuCommand(program, *item);
 }
+
+void onChartRightPressed(Program& program) { popUpContextMenu(program); }
 
 void runMenuCommand(Program& program, MenuItem& item) {
     MenuTree& menu = program.menu;
@@ -45,17 +46,15 @@ void runMenuCommand(Program& program, MenuItem& item) {
 }
 
 void exitProgram(Program& program) {
-    syncSettings(program, true);
+    saveSettings(program);
     program.ports.process.exitProcess(0);
 }
 
-void onNotifyIconMouse(Program& program, std::int32_t mouseMessage) {
-    if (mouseMessage == static_cast<std::int32_t>(wmLButtonDown)) {
-        MainWindowPort& window = program.ports.mainWindow;
-        window.setVisible(!window.isVisible());
-    } else if (mouseMessage == static_cast<std::int32_t>(wmRButtonUp)) {
-        popUpContextMenu(program);
-    }
+void onNotifyIconPressed(Program& program) {
+    MainWindowPort& window = program.ports.mainWindow;
+    window.setVisible(!window.isVisible());
 }
+
+void onNotifyIconMenuRequested(Program& program) { popUpContextMenu(program); }
 
 }  // namespace fonika

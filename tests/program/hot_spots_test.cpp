@@ -1,6 +1,6 @@
 // The hot-spot tables and the hit search: a wrong rectangle means the pointer plays the wrong
 // symbol, or nothing, or a frame drawn off its tile.
-#include "chart/hot_spots.h"
+#include "program/hot_spots.h"
 
 #include <gtest/gtest.h>
 

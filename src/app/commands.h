@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace fonika {
 
@@ -21,8 +21,13 @@ void runMenuCommand(Program& program, MenuItem& item);
 // Saves the settings and ends the process at once with exit code 0.
 void exitProgram(Program& program);  // does not return
 
-// The notification icon's callback: a left press shows a hidden main window and hides a shown one;
-// a right release opens the context menu; every other mouse message does nothing.
-void onNotifyIconMouse(Program& program, std::int32_t mouseMessage);
+// The chart panel's right press: opens the context menu at the pointer; plays nothing,
+// highlights nothing.
+void onChartRightPressed(Program& program);
+
+// The notification icon's events: pressing it (the left button) shows a hidden main window and
+// hides a shown one; asking for its menu (the right button's release) opens the context menu.
+void onNotifyIconPressed(Program& program);
+void onNotifyIconMenuRequested(Program& program);
 
 }  // namespace fonika

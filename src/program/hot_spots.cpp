@@ -1,4 +1,4 @@
-#include "chart/hot_spots.h"
+#include "program/hot_spots.h"
 
 #include <array>
 

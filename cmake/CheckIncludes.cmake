@@ -1,0 +1,78 @@
+# Keeps the program's dependencies running one way. Run as a test:
+#   cmake -DSOURCE_DIR=<the src folder> -P CheckIncludes.cmake
+# Every folder under src/ has a level; a file may include headers of its own folder and of lower
+# levels only, so no two folders can ever depend on each other:
+#   0  platform/ (the ports header)   the ports and the value types every part shares
+#   1  ui/                            the menu tree, the window designs and the media, as data
+#   2  program/                       the program-wide state and the hot-spot tables
+#   3  chart/ settings/ shell/        side by side: none of them includes another
+#   4  app/                           start-up, the window handlers, the menu commands, help/about
+#   5  platform/win32/ platform/qt/   the adapters (neither includes the other)
+# The core (levels 0 to 4) also never includes a Windows or Qt header.
+# Fails, naming every offending line, when a file breaks the rule.
+cmake_minimum_required(VERSION 3.20)
+
+if(NOT SOURCE_DIR)
+  message(FATAL_ERROR "SOURCE_DIR is not set")
+endif()
+
+set(level_platform 0)
+set(level_ui 1)
+set(level_program 2)
+set(level_chart 3)
+set(level_settings 3)
+set(level_shell 3)
+set(level_app 4)
+set(level_platform/win32 5)
+set(level_platform/qt 5)
+
+# The folder of a path relative to src/: "platform/win32" and "platform/qt" count on their own.
+function(folder_of relative out)
+  if(relative MATCHES "^platform/(win32|qt)/")
+    set(${out} "platform/${CMAKE_MATCH_1}" PARENT_SCOPE)
+  elseif(relative MATCHES "^([^/]+)/")
+    set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+  else()
+    set(${out} "" PARENT_SCOPE)
+  endif()
+endfunction()
+
+get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
+file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
+set(faults "")
+foreach(source IN LISTS sources)
+  folder_of("${source}" from)
+  if(NOT DEFINED level_${from})
+    list(APPEND faults "${source}: the folder '${from}' has no level in CheckIncludes.cmake")
+    continue()
+  endif()
+  file(STRINGS "${SOURCE_DIR}/${source}" lines REGEX "^[ \t]*#[ \t]*include")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "#[ \t]*include[ \t]*<(windows|shellapi|mmsystem|Q[A-Za-z]*)[.>]" AND
+       level_${from} LESS 5)
+      list(APPEND faults "${source}: the core includes a platform header: ${line}")
+    endif()
+    if(NOT line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
+      continue()
+    endif()
+    set(header "${CMAKE_MATCH_1}")
+    folder_of("${header}" to)
+    # A name without a folder is a header beside the file (the Qt adapter's own, gbk_table.inc).
+    if(to STREQUAL "" OR to STREQUAL from)
+      continue()
+    endif()
+    if(NOT DEFINED level_${to})
+      list(APPEND faults "${source}: includes ${header}, whose folder has no level")
+    elseif(NOT level_${to} LESS level_${from})
+      list(APPEND faults
+           "${source} (${from}, level ${level_${from}}) includes ${header} (${to}, level ${level_${to}})")
+    endif()
+  endforeach()
+endforeach()
+
+if(faults)
+  list(JOIN faults "\n  " text)
+  message(FATAL_ERROR "Includes that run against the program's layers:\n  ${text}")
+endif()
+list(LENGTH sources count)
+message(STATUS "${count} files: every include runs downward")

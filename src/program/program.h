@@ -1,0 +1,89 @@
+// The program-wide state: one plain struct, created at start and released at exit. The program
+// makes one; every test makes its own.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "program/hot_spots.h"
+#include "platform/ports.h"
+#include "ui/menu.h"
+
+namespace fonika {
+
+// Every port the logic uses, bound once at start.
+struct Ports {
+    MainWindowPort& mainWindow;
+    ChartPanelPort& chartPanel;
+    CardWindowPort& cardWindow;
+    AboutWindowPort& aboutWindow;
+    MenuPort& menu;
+    MessageBoxPort& messageBox;
+    SoundPort& sound;
+    MessageLoopPort& loop;
+    ScreenPort& screen;
+    ProcessPort& process;
+    SettingsFilePort& settingsFile;
+    StartEntryPort& startEntry;
+    TrayIconPort& trayIcon;
+};
+
+struct Program;
+
+// How an adapter reaches the program that its events go to. It is made before the adapters, each
+// adapter that reports events is given it when it is made, and the program binds itself to it
+// when it is made. Every event comes from a window that runProgram makes later still, so an
+// adapter always finds the program there.
+class ProgramBinding {
+public:
+    // The bound program. No program bound is a fault in the wiring: the process ends with a
+    // message rather than run on with events going nowhere.
+    Program& program() const {
+        if (program_ == nullptr) unbound();
+        return *program_;
+    }
+
+private:
+    friend struct Program;
+    [[noreturn]] static void unbound();
+    Program* program_ = nullptr;
+};
+
+struct Program {
+    // A program whose events come from the test or benchmark that made it.
+    explicit Program(const Ports& boundPorts) : ports(boundPorts) {}
+    // The program of a real platform: its adapters' events reach it through the binding.
+    Program(const Ports& boundPorts, ProgramBinding& binding) : ports(boundPorts), binding_(&binding) {
+        binding.program_ = this;
+    }
+    ~Program() {
+        if (binding_ != nullptr) binding_->program_ = nullptr;
+    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    Ports ports;
+
+    // The chart: filled once when the main window is created.
+    HotSpotTables spots;
+
+    // The hot spot that the previous pointer event hit (symbol or category alike), 0 for none.
+    std::int32_t lastSpotIndex = 0;
+    // Asks a running category read-aloud to end after its current wait.
+    bool readAloudStop = false;
+    // Keeps the card once when it next loses the focus (a repeated press on the same symbol).
+    bool keepCardOnce = false;
+
+    // The context menu; its check marks are the live settings.
+    MenuTree menu;
+
+    // The notification-area icon's tip while the icon is shown (from the main window's creation
+    // until it goes); nothing before and after.
+    std::optional<std::string> shownIconTip;
+
+private:
+    ProgramBinding* binding_ = nullptr;
+};
+
+}  // namespace fonika
