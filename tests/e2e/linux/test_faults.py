@@ -15,34 +15,11 @@ import unittest
 
 from fonika_e2e import (PROGRAM, SETTING_KEYS, SOUND_MODULE, ProgramTest, as_user, ordinary_user, settings_file_text,
                         wait_until)
+from settings_file import ALL_ON, read_settings, saved_values, with_off
 
 # x86_64 system call numbers, as /proc/PID/syscall shows them.
 SYS_FSYNC = 74
 SYS_RENAME = 82
-
-ALL_ON = [True] * 11
-
-
-def with_off(*keys):
-    return [key not in keys for key in SETTING_KEYS]
-
-
-def read_settings(data, encoding="gbk"):
-    """The eleven keys of section 菜单配置 as a plain INI reader sees them (CR LF, LF or CR)."""
-    text = data.decode(encoding, errors="replace").replace("\r\n", "\n").replace("\r", "\n")
-    values, section = {}, None
-    for raw in text.split("\n"):
-        line = raw.strip()
-        if line.startswith("[") and line.endswith("]"):
-            section = line[1:-1]
-        elif "=" in line and section == "菜单配置":
-            key, value = line.split("=", 1)
-            values.setdefault(key, value)
-    return values
-
-
-def saved_values(values):
-    return {key: "真" if on else "假" for key, on in zip(SETTING_KEYS, values)}
 
 
 def problem_lines(program):
