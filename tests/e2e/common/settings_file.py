@@ -2,10 +2,19 @@
 "真" or "假", in GBK with CR LF line ends (or in UTF-8 or UTF-16 after a byte-order mark), and a
 reader that sees a file as a plain INI reader does."""
 
+import codecs
+
 SECTION = "菜单配置"
 SETTING_KEYS = ["移过时发音", "Ctrl键时忽略_移音", "移过时弹出", "Ctrl键时忽略_移弹", "点击时发音",
                 "Ctrl键时忽略_点音", "点击时弹出", "Ctrl键时忽略_点弹", "保持前端", "Esc键退出", "随系统启动"]
 ALL_ON = [True] * 11
+
+# The encodings a file may announce with a byte-order mark: (name, codec, mark). A file that
+# starts with one is read and saved in that encoding; any other file is GBK.
+BYTE_ORDER_MARKS = [("UTF-8", "utf-8", codecs.BOM_UTF8), ("UTF-16LE", "utf-16-le", codecs.BOM_UTF16_LE),
+                    ("UTF-16BE", "utf-16-be", codecs.BOM_UTF16_BE)]
+# A user's file with two keys off and a comment line of the user's: what a save must keep.
+TWO_OFF_WITH_COMMENT = "[菜单配置]\r\n保持前端=假\r\n随系统启动=假\r\n; 用户的注释\r\n"
 
 
 def settings_file_bytes(values):
