@@ -14,6 +14,8 @@ import time
 
 import numpy as np
 
+from xdesktop import bounding_box
+
 YELLOW = (255, 255, 0)
 RED = (255, 0, 0)
 
@@ -123,11 +125,7 @@ def drawn_box(pixels, under, colour):
     when there are none."""
     wanted = np.array(colour, dtype=pixels.dtype)
     drawn = (pixels == wanted).all(axis=2) & ~(under == np.array(colour, dtype=under.dtype)).all(axis=2)
-    points = np.argwhere(drawn)
-    if len(points) == 0:
-        return None
-    (top, left), (bottom, right) = points.min(axis=0), points.max(axis=0)
-    return int(left), int(top), int(right), int(bottom)
+    return bounding_box(drawn)
 
 
 def watch_press(display, drawable, origin, spot, chart, far_reach, timeout=5.0):

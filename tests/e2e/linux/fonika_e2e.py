@@ -10,7 +10,6 @@ recorded sound.
 Everything waits for a condition with a timeout; nothing here asserts on a duration.
 """
 
-import ctypes
 import os
 import re
 import shutil
@@ -18,227 +17,38 @@ import signal
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 import unittest
-import wave
 
 import numpy as np
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
-# What both programs' tests share (the press animation's frames).
+# What both programs' tests share (the chart, the settings file, sound, the X desktop, waiting,
+# the press animation's frames).
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e", "common"))
+
+import chart  # noqa: E402
+import sound  # noqa: E402
+import xdesktop  # noqa: E402
+from chart import ASSETS, CAPTION, MENU_ITEMS, box_centre as centre, edges  # noqa: E402,F401
+from settings_file import SETTING_KEYS, settings_file_bytes as settings_file_text  # noqa: E402,F401
+from sound import RATE, find_onsets, heard_clips  # noqa: E402,F401
+from waiting import stop_process, wait_until  # noqa: E402,F401
+from xdesktop import (Image, XTest, cursor_image, differing_pixels, load_picture,  # noqa: E402,F401
+                      run, selection_owner, window_image, window_info, window_property)
+
 PROGRAM = os.environ.get("FONIKA_PROGRAM", os.path.join(ROOT, "build", "linux", "fonika"))
 SOUND_MODULE = "fonika-sound.so"
 # Another program's window, for tests that need one: the benchmarks' minimal Qt window.
 OTHER_WINDOW = os.path.join(ROOT, "build", "linux", "bench", "linux", "fonika_minimal_window")
-ASSETS = os.path.join(ROOT, "assets")
 
-CAPTION = "Fonika(Qira) 1.2 - 右键设置"
 SCREEN = (1280, 1024)
-RATE = 48000
+SINK = "test_sink"
 
 # The chart's hot spots (panel pixels): symbol i and category k as (left, top, right, bottom).
-def _symbol_spots():
-    rows = [(116, 8, 33), (150, 3, 33), (195, 8, 33), (229, 3, 33), (263, 6, 33),
-            (327, 5, 37), (369, 7, 37), (412, 8, 37)]
-    spots = [None]
-    for top, count, height in rows:
-        for n in range(count):
-            left = 157 + 38 * n
-            spots.append((left, top, left + 37, top + height))
-    return spots
-
-
-SYMBOL = _symbol_spots()
-CATEGORY = [None, (3, 122, 42, 214), (56, 140, 144, 164), (56, 214, 144, 238), (3, 329, 42, 421),
-            (56, 332, 144, 356), (56, 375, 144, 399), (56, 418, 144, 442)]
-CATEGORY_LISTS = [None, list(range(1, 29)), list(range(1, 12)), list(range(12, 29)),
-                  list(range(29, 49)), list(range(29, 34)), list(range(34, 41)), list(range(41, 49))]
-
-SETTING_KEYS = ["移过时发音", "Ctrl键时忽略_移音", "移过时弹出", "Ctrl键时忽略_移弹", "点击时发音",
-                "Ctrl键时忽略_点音", "点击时弹出", "Ctrl键时忽略_点弹", "保持前端", "Esc键退出", "随系统启动"]
-# The menu's entries that a keyboard can reach (separators are skipped), in order.
-MENU_ITEMS = ["移过时发音", " Ctrl键时忽略", "移过时弹出", " Ctrl键时忽略", "点击时发音", " Ctrl键时忽略",
-              "点击时弹出", " Ctrl键时忽略", "保持前端", "Esc键退出", "随系统启动", "帮助", "关于", "取消菜单",
-              "退出"]
-
-
-def centre(spot):
-    left, top, right, bottom = spot
-    return (left + right) // 2, (top + bottom) // 2
-
-
-def settings_file_text(values):
-    """The bytes a fresh settings file holds after a save: GBK, CRLF, section then eleven keys."""
-    lines = ["[菜单配置]"] + ["%s=%s" % (k, "真" if v else "假") for k, v in zip(SETTING_KEYS, values)]
-    return ("\r\n".join(lines) + "\r\n").encode("gbk")
-
-
-def wait_until(condition, timeout=10.0, interval=0.05, what="condition"):
-    """Polls until condition() is truthy and returns its value; raises AssertionError on timeout."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError("timed out after %.0f s waiting for %s" % (timeout, what))
-        time.sleep(interval)
-
-
-def run(args, env, check=True, timeout=20):
-    result = subprocess.run(args, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                            timeout=timeout, text=True)
-    if check and result.returncode != 0:
-        raise RuntimeError("%s failed (%d): %s" % (" ".join(args), result.returncode, result.stderr))
-    return result.stdout
-
-
-# ---------------------------------------------------------------------------------------------
-# Screenshots
-
-class Image:
-    """An RGB screenshot (numpy array, [y, x, channel]) with a few readers."""
-
-    def __init__(self, pixels):
-        self.pixels = pixels
-
-    def pixel(self, x, y):
-        return tuple(int(v) for v in self.pixels[y, x])
-
-    def crop(self, left, top, width, height):
-        return Image(self.pixels[top:top + height, left:left + width].copy())
-
-    @property
-    def size(self):
-        return self.pixels.shape[1], self.pixels.shape[0]
-
-    def save(self, path):
-        from PIL import Image as PILImage
-        PILImage.fromarray(self.pixels).save(path)
-
-
-def load_picture(path):
-    from PIL import Image as PILImage
-    with PILImage.open(path) as picture:
-        return Image(np.array(picture.convert("RGB")))
-
-
-def differing_pixels(a, b):
-    return int((np.abs(a.pixels.astype(int) - b.pixels.astype(int)).sum(axis=2) > 0).sum())
-
-
-# ---------------------------------------------------------------------------------------------
-# Sound: templates of the clips as the mixer plays them (48 kHz, linear interpolation), and the
-# search for them in a recording.
-
-def clip_samples(index):
-    with wave.open(os.path.join(ASSETS, "clips", "%02d.wav" % index)) as w:
-        rate, width, frames = w.getframerate(), w.getsampwidth(), w.readframes(w.getnframes())
-    if width == 1:
-        source = (np.frombuffer(frames, dtype=np.uint8).astype(np.float64) - 128.0) * 256.0
-    else:
-        source = np.frombuffer(frames, dtype="<i2").astype(np.float64)
-    count = int(len(source) * RATE / rate)
-    positions = np.arange(count) * (rate / RATE)
-    return np.interp(positions, np.arange(len(source)), source)
-
-
-_templates = {}
-
-
-def clip_templates(index, fractions=(0.1, 0.25, 0.4, 0.55, 0.7), length=0.03):
-    """Short pieces of clip `index` spread over its audible part, as (offset in the clip,
-    samples). Pieces rather than the whole clip: the server's rewinds, when a stream starts on a
-    running sink, can repeat or skip a few samples of what the monitor records; spread out,
-    because some clips share a sound (the same aspiration after p, t, k)."""
-    if index not in _templates:
-        samples = clip_samples(index)
-        loud = np.nonzero(np.abs(samples) > 0.1 * np.abs(samples).max())[0]
-        first, last = (int(loud[0]), int(loud[-1])) if len(loud) else (0, len(samples))
-        n = int(length * RATE)
-        result = []
-        for fraction in fractions:
-            offset = first + int(fraction * (last - first))
-            if offset + n <= len(samples):
-                result.append((offset, samples[offset:offset + n]))
-        _templates[index] = result
-    return _templates[index]
-
-
-def _match_scores(x, template):
-    """Normalised cross-correlation of every position of x with the template."""
-    n = len(template)
-    size = 1 << int(np.ceil(np.log2(len(x) + n)))
-    corr = np.fft.irfft(np.fft.rfft(x, size) * np.conj(np.fft.rfft(template, size)), size)[:len(x) - n + 1]
-    energy = np.concatenate(([0.0], np.cumsum(x * x)))
-    local = energy[n:] - energy[:-n]
-    t2 = np.dot(template, template)
-    score = corr / np.sqrt(np.maximum(local, 1e-9) * t2)
-    score[local < 1e-3 * t2] = 0.0
-    return score
-
-
-def _piece_scores(x, index):
-    """For each piece of clip `index`: (offset, score of the piece at every position of x)."""
-    return [(offset, _match_scores(x, template)) for offset, template in clip_templates(index)
-            if len(x) > len(template)]
-
-
-def _onsets(pieces, threshold, agreeing=2):
-    """Clip starts where at least `agreeing` pieces match at one start (within 3 ms)."""
-    matches = sorted((int(position) - offset, k) for k, (offset, score) in enumerate(pieces)
-                     for position in np.nonzero(score > threshold)[0])
-    onsets, group = [], []
-    for match in matches + [None]:
-        if group and (match is None or match[0] - group[0][0] > RATE * 3 // 1000):
-            if len({k for _, k in group}) >= agreeing:
-                position = int(np.median([p for p, _ in group]))
-                if not onsets or position - onsets[-1] > RATE // 20:
-                    onsets.append(position)
-            group = []
-        if match is not None:
-            group.append(match)
-    return onsets
-
-
-def _whole_clip_score(pieces, position):
-    """How well the whole clip matches when it starts at `position`: the mean of every piece's
-    best score within 3 ms (a piece that lies beyond the recording counts 0)."""
-    slack = RATE * 3 // 1000
-    total = 0.0
-    for offset, score in pieces:
-        at = position + offset
-        window = score[max(at - slack, 0):max(at + slack + 1, 0)]
-        total += float(window.max()) if len(window) else 0.0
-    return total / max(len(pieces), 1)
-
-
-def find_onsets(recording, index, threshold=0.9):
-    """Sample positions in `recording` where clip `index` starts (at least two of its pieces
-    agree). Clips that share a sound can match each other's pieces: where several clips may
-    sound, heard_clips() tells them apart."""
-    return _onsets(_piece_scores(recording.astype(np.float64), index), threshold)
-
-
-def heard_clips(recording, indices=range(1, 49), threshold=0.9):
-    """(position, index) of every clip start heard in the recording, among the clips `indices`
-    that may sound, in order; where several clips match at one moment, the one whose whole
-    waveform matches best."""
-    x = recording.astype(np.float64)
-    found = []
-    for index in indices:
-        pieces = _piece_scores(x, index)
-        found += [(position, -_whole_clip_score(pieces, position), index) for position in _onsets(pieces, threshold)]
-    result = []
-    for position, negative_score, index in sorted(found, key=lambda f: (f[0], f[1])):
-        if result and position - result[-1][0] < RATE // 20:
-            if -negative_score > result[-1][2]:
-                result[-1] = (position, index, -negative_score)
-            continue
-        result.append((position, index, -negative_score))
-    return [(position, index) for position, index, _score in result]
+SYMBOL = [None] + [edges(spot) for spot in chart.SYMBOL_SPOTS[1:]]
+CATEGORY = [None] + [edges(spot) for _name, spot, _members in chart.CATEGORIES]
+CATEGORY_LISTS = [None] + [members for _name, _spot, members in chart.CATEGORIES]
 
 
 # ---------------------------------------------------------------------------------------------
@@ -304,33 +114,14 @@ class Session:
 
     def _stop(self, name, sig=signal.SIGTERM):
         process = self.processes.pop(name, None)
-        if process is None or process.poll() is not None:
-            return
-        process.send_signal(sig)
-        try:
-            process.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
+        if process is not None:
+            stop_process(process, sig)
 
     screen_size = SCREEN
     windows_apart = False  # whether a window's pixels are read from the window rather than the screen
 
     def _start_display(self):
-        read_end, write_end = os.pipe()
-        process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % self.screen_size, "-nolisten",
-             "tcp", "-noreset"], pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        self.processes["Xvfb"] = process
-        number = b""
-        while not number.endswith(b"\n"):
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                raise RuntimeError("Xvfb did not start")
-            number += chunk
-        os.close(read_end)
-        self.display = ":" + number.decode().strip()
+        self.processes["Xvfb"], self.display = xdesktop.start_xvfb(self.screen_size)
         self.env["DISPLAY"] = self.display
 
     def _openbox_config(self):
@@ -431,18 +222,11 @@ class Session:
 
     def _start_pulseaudio(self):
         self.env["PULSE_SERVER"] = "unix:" + self.pulse_socket
-        self._spawn("pulseaudio", [
-            "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-            "--disable-shm=true",
-            "-L", "module-null-sink sink_name=test_sink rate=%d channels=1 %s" % (RATE, self.null_sink_options),
-            "-L", "module-native-protocol-unix socket=%s auth-anonymous=1" % self.pulse_socket])
-        wait_until(lambda: run(["pactl", "info"], self.env, check=False).find("test_sink") >= 0,
-                   what="the PulseAudio server")
-        # A stream of zeros keeps the sink running, so the recording has no gaps.
-        # Its short latency keeps the sink rendering in small blocks, so a recording starts at once.
+        self._spawn("pulseaudio", sound.pulseaudio_args(self.pulse_socket, SINK,
+                                                        "channels=1 " + self.null_sink_options))
+        wait_until(lambda: sound.pulseaudio_ready(self.env, SINK), what="the PulseAudio server")
         with open("/dev/zero", "rb") as zeros:
-            self._spawn("keepalive", ["pacat", "--playback", "-d", "test_sink", "--format=s16le",
-                                      "--rate=%d" % RATE, "--channels=1", "--latency-msec=20"], stdin=zeros)
+            self._spawn("keepalive", sound.keepalive_args(SINK, 20), stdin=zeros)
 
     def close(self):
         for name in list(self.processes)[::-1]:
@@ -451,12 +235,8 @@ class Session:
 
     # -- the screen, the pointer and the keyboard --
     def screenshot(self):
-        """What the screen shows. ImageMagick's import composes the windows as they are stacked;
-        xwd of the root window leaves a window that maps over another black here."""
-        data = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], env=self.screen_env,
-                              stdout=subprocess.PIPE, check=True).stdout
-        width, height = self.screen_size
-        return Image(np.frombuffer(data, dtype=np.uint8).reshape(height, width, 3).copy())
+        """What the screen shows."""
+        return xdesktop.screenshot(self.screen_env, self.screen_size)
 
     @property
     def screen_env(self):
@@ -472,9 +252,7 @@ class Session:
         return run(["xdotool"] + [str(a) for a in args], self.env)
 
     def pointer(self):
-        out = self.xdotool("getmouselocation", "--shell")
-        values = dict(line.split("=") for line in out.split())
-        return int(values["X"]), int(values["Y"])
+        return xdesktop.parse_pointer(self.xdotool("getmouselocation", "--shell"))
 
     # A second press within the double-click time (400 ms in Qt) is a double-click, which the
     # chart and the icon deliver as no press (as on Windows). A person pressing again later is
@@ -540,7 +318,14 @@ class Session:
             return [line.rstrip("\n") for line in f]
 
     def recorder(self):
-        return Recorder(self)
+        """A recording of the sink from now on."""
+        recorder = sound.Recorder(self.env, SINK + ".monitor", latency_msec=10)
+        try:
+            wait_until(lambda: recorder.offset is not None, what="the recording to start")
+        except BaseException:
+            recorder.stop()
+            raise
+        return recorder
 
     def other_window(self):
         """Starts another program's window and makes it the active one; returns (process, id)."""
@@ -555,95 +340,6 @@ class Session:
         wid = wait_until(mapped, what="the other window")
         self.xdotool("windowactivate", "--sync", wid)
         return process, wid
-
-
-def window_info(env, wid):
-    out = run(["xwininfo", "-id", str(wid)], env, check=False)
-    if "Absolute upper-left X" not in out:
-        return None
-    def field(name):
-        return int(re.search(name + r":\s+(-?\d+)", out).group(1))
-    return {"x": field("Absolute upper-left X"), "y": field("Absolute upper-left Y"),
-            "width": field("Width"), "height": field("Height"),
-            "mapped": "IsViewable" in out}
-
-
-def window_image(env, wid):
-    """A window's own pixels, as the X server holds them (under a compositor that draws the pointer
-    into the screen, the screen would show the pointer too)."""
-    info = window_info(env, wid)
-    data = subprocess.run(["import", "-window", str(wid), "-depth", "8", "rgb:-"], env=env, stdout=subprocess.PIPE,
-                          check=True).stdout
-    return Image(np.frombuffer(data, dtype=np.uint8).reshape(info["height"], info["width"], 3).copy())
-
-
-def window_property(env, wid, name):
-    return run(["xprop", "-id", str(wid), name], env, check=False)
-
-
-class Recorder:
-    """Records the null sink's monitor from now on (parec), as 48 kHz mono samples."""
-
-    def __init__(self, session):
-        self.session = session
-        self.process = subprocess.Popen(
-            ["parec", "--latency-msec=10", "-d", "test_sink.monitor", "--rate=%d" % RATE, "--channels=1",
-             "--format=s16le", "--raw"], env=session.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-        self.chunks = []
-        self.arrivals = []  # (monotonic time, samples received so far)
-        self.lock = threading.Lock()
-        self.thread = threading.Thread(target=self._read, daemon=True)
-        self.thread.start()
-        wait_until(lambda: self.arrivals, what="the recording to start")
-
-    def _read(self):
-        received = 0
-        while True:
-            data = os.read(self.process.stdout.fileno(), 65536)
-            if not data:
-                break
-            now = time.monotonic()
-            with self.lock:
-                self.chunks.append(data)
-                received += len(data) // 2
-                self.arrivals.append((now, received))
-
-    def samples(self):
-        with self.lock:
-            data = b"".join(self.chunks)
-        return np.frombuffer(data[:len(data) // 2 * 2], dtype="<i2")
-
-    def sample_time(self, index):
-        """The monotonic time at which sample `index` was captured, estimated from the arrivals
-        (the least delayed chunk gives the offset between the sink's clock and ours)."""
-        with self.lock:
-            pairs = list(self.arrivals)
-        offset = min(t - n / RATE for t, n in pairs)
-        return offset + index / RATE
-
-    def wait_for_onsets(self, index, count=1, timeout=10.0, start=0, among=None):
-        """Waits until clip `index` has started `count` times (after sample `start`); returns the
-        onsets found. `among`: the clips that may sound meanwhile, when some of them share a
-        sound with this one (then each onset goes to the clip that matches best)."""
-        def found():
-            samples = self.samples()
-            if among is None:
-                onsets = find_onsets(samples, index)
-            else:
-                onsets = [p for p, i in heard_clips(samples, sorted(set(among) | {index})) if i == index]
-            onsets = [o for o in onsets if o >= start]
-            return onsets if len(onsets) >= count else None
-        return wait_until(found, timeout=timeout, interval=0.25, what="clip %d to be heard" % index)
-
-    def stop(self):
-        if self.process.poll() is None:
-            self.process.send_signal(signal.SIGINT)
-            try:
-                self.process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-        self.thread.join(timeout=5)
-        self.process.stdout.close()
 
 
 class Program:
@@ -911,18 +607,12 @@ class Program:
             return f.read().decode("utf-8")
 
 
-_chart = None
-
-
 def chart_picture():
-    global _chart
-    if _chart is None:
-        _chart = load_picture(os.path.join(ASSETS, "chart.gif"))
-    return _chart
+    return Image(chart.chart_picture())
 
 
 def card_picture(index):
-    return load_picture(os.path.join(ASSETS, "cards", "%02d.gif" % index))
+    return Image(chart.card_picture(index))
 
 
 def frame_band(spot):
@@ -990,79 +680,6 @@ def parse_desktop_exec(value):
     if current or started:
         args.append("".join(current))
     return args
-
-
-def selection_owner(display, selection):
-    x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XInternAtom.restype = ctypes.c_ulong
-    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x11.XGetSelectionOwner.restype = ctypes.c_ulong
-    x11.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    dpy = x11.XOpenDisplay(display.encode())
-    if not dpy:
-        return 0
-    try:
-        return int(x11.XGetSelectionOwner(dpy, x11.XInternAtom(dpy, selection.encode(), 0)))
-    finally:
-        x11.XCloseDisplay(dpy)
-
-
-class _XFixesCursorImage(ctypes.Structure):
-    _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short), ("width", ctypes.c_ushort),
-                ("height", ctypes.c_ushort), ("xhot", ctypes.c_ushort), ("yhot", ctypes.c_ushort),
-                ("cursor_serial", ctypes.c_ulong), ("pixels", ctypes.POINTER(ctypes.c_ulong)),
-                ("atom", ctypes.c_ulong), ("name", ctypes.c_char_p)]
-
-
-def cursor_image(display):
-    """The pointer's current cursor as (width, height, xhot, yhot, pixels): what the user sees."""
-    x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
-    xfixes = ctypes.cdll.LoadLibrary("libXfixes.so.3")
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    x11.XFree.argtypes = [ctypes.c_void_p]
-    xfixes.XFixesGetCursorImage.restype = ctypes.POINTER(_XFixesCursorImage)
-    xfixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
-    dpy = x11.XOpenDisplay(display.encode())
-    try:
-        image = xfixes.XFixesGetCursorImage(dpy).contents
-        n = image.width * image.height
-        result = (image.width, image.height, image.xhot, image.yhot,
-                  tuple(image.pixels[k] & 0xFFFFFFFF for k in range(n)))
-        x11.XFree(ctypes.addressof(image))
-        return result
-    finally:
-        x11.XCloseDisplay(dpy)
-
-
-# The X test extension, for benchmarks that need the exact moment of a pointer event.
-class XTest:
-    def __init__(self, display):
-        self.x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
-        self.xtst = ctypes.cdll.LoadLibrary("libXtst.so.6")
-        self.x11.XOpenDisplay.restype = ctypes.c_void_p
-        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        self.dpy = self.x11.XOpenDisplay(display.encode())
-        if not self.dpy:
-            raise RuntimeError("cannot open display " + display)
-        self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
-                                                   ctypes.c_ulong]
-        self.xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
-        self.x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-        self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-
-    def move(self, x, y):
-        """Moves the pointer; returns the monotonic time at which the server had it."""
-        self.xtst.XTestFakeMotionEvent(self.dpy, -1, x, y, 0)
-        self.x11.XSync(self.dpy, 0)
-        return time.monotonic()
-
-    def close(self):
-        self.x11.XCloseDisplay(self.dpy)
 
 
 TEST_USER = "fonika-e2e"

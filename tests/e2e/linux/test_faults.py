@@ -3,7 +3,6 @@ no new file, a path that is no UTF-8, no home folder, no audio server, and the p
 the middle of a save. Whatever happens, the program runs on, the old file stays whole (or is the
 new one), and a failed save says so in one line on standard error."""
 
-import codecs
 import os
 import random
 import shutil
@@ -15,34 +14,11 @@ import unittest
 
 from fonika_e2e import (PROGRAM, SETTING_KEYS, SOUND_MODULE, ProgramTest, as_user, ordinary_user, settings_file_text,
                         wait_until)
+from settings_file import ALL_ON, BYTE_ORDER_MARKS, TWO_OFF_WITH_COMMENT, read_settings, saved_values, with_off
 
 # x86_64 system call numbers, as /proc/PID/syscall shows them.
 SYS_FSYNC = 74
 SYS_RENAME = 82
-
-ALL_ON = [True] * 11
-
-
-def with_off(*keys):
-    return [key not in keys for key in SETTING_KEYS]
-
-
-def read_settings(data, encoding="gbk"):
-    """The eleven keys of section 菜单配置 as a plain INI reader sees them (CR LF, LF or CR)."""
-    text = data.decode(encoding, errors="replace").replace("\r\n", "\n").replace("\r", "\n")
-    values, section = {}, None
-    for raw in text.split("\n"):
-        line = raw.strip()
-        if line.startswith("[") and line.endswith("]"):
-            section = line[1:-1]
-        elif "=" in line and section == "菜单配置":
-            key, value = line.split("=", 1)
-            values.setdefault(key, value)
-    return values
-
-
-def saved_values(values):
-    return {key: "真" if on else "假" for key, on in zip(SETTING_KEYS, values)}
 
 
 def problem_lines(program):
@@ -102,9 +78,8 @@ class SettingsFileFaultTest(ProgramTest):
         self.assertIsNone(program.autostart_text())
 
     def test_a_file_with_a_byte_order_mark_is_read_and_written_back_in_its_own_encoding(self):
-        text = "[菜单配置]\r\n保持前端=假\r\n随系统启动=假\r\n; 用户的注释\r\n"
-        for encoding, mark in (("utf-8", codecs.BOM_UTF8), ("utf-16-le", codecs.BOM_UTF16_LE),
-                               ("utf-16-be", codecs.BOM_UTF16_BE)):
+        text = TWO_OFF_WITH_COMMENT
+        for _name, encoding, mark in BYTE_ORDER_MARKS:
             with self.subTest(encoding):
                 program = self.program(settings=mark + text.encode(encoding))
                 self.assertFalse(program.always_on_top(), "the file was read")

@@ -10,8 +10,7 @@ import numpy as np
 
 from fonika_e2e import (MENU_ITEMS, ProgramTest, find_onsets, parse_desktop_exec, settings_file_text,
                         wait_until)
-
-ALL_ON = [True] * 11
+from settings_file import ALL_ON
 
 
 def row_bands(before, after):

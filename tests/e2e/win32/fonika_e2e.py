@@ -11,36 +11,34 @@ Debian's /usr/bin/python3 (numpy, Pillow) runs this; nothing else is needed.
 """
 
 import contextlib
-import io
 import os
 import re
-import select
 import shutil
-import signal
 import subprocess
-import threading
+import sys
 import time
-import wave
 from pathlib import Path
 
 import numpy as np
-from PIL import Image
 
-CAPTION = "Fonika(Qira) 1.2 - 右键设置"
+REPO = Path(__file__).resolve().parents[3]
+# What both programs' tests share.
+sys.path.insert(0, str(REPO / "tests" / "e2e" / "common"))
+
+import chart  # noqa: E402
+import sound  # noqa: E402
+import xdesktop  # noqa: E402
+from chart import CAPTION, MENU_ITEMS, RED, YELLOW, centre, frame_box  # noqa: E402,F401
+from settings_file import ALL_ON, SETTING_KEYS as SETTINGS_KEYS, with_setting  # noqa: E402,F401
+from settings_file import read_sections, settings_file_bytes as settings_file  # noqa: E402,F401
+from sound import RATE as SAMPLE_RATE, clip_samples, clip_starts, clips_after_silence, sound_onsets  # noqa: E402,F401
+from sound import whole_clip_correlation  # noqa: E402,F401
+from waiting import Failure, stop_process, wait_until  # noqa: E402,F401
+
 HELP_CAPTION = "信息："
 RUN_KEY = r"Software\Microsoft\Windows\CurrentVersion\Run"
 RUN_VALUE = "Tavimo(Qira)"
-SETTINGS_KEYS = [
-    "移过时发音", "Ctrl键时忽略_移音", "移过时弹出", "Ctrl键时忽略_移弹", "点击时发音",
-    "Ctrl键时忽略_点音", "点击时弹出", "Ctrl键时忽略_点弹", "保持前端", "Esc键退出", "随系统启动",
-]
-# The context menu's text items in display order (separators left out); the first eleven are the
-# settings, in the order of SETTINGS_KEYS.
-MENU_ITEMS = [
-    "移过时发音", " Ctrl键时忽略", "移过时弹出", " Ctrl键时忽略", "点击时发音", " Ctrl键时忽略",
-    "点击时弹出", " Ctrl键时忽略", "保持前端", "Esc键退出", "随系统启动", "帮助", "关于", "取消菜单",
-    "退出",
-]
+# Positions in MENU_ITEMS.
 MENU_HOVER_POPUP = 2
 MENU_CLICK_POPUP = 6
 MENU_KEEP_ON_TOP = 8
@@ -52,19 +50,10 @@ MENU_CANCEL = 13
 MENU_EXIT = 14
 
 SCREEN = (1024, 768)
-RED = (255, 0, 0)
-YELLOW = (255, 255, 0)
 BLUE = (0, 0, 255)
 MAGENTA = (255, 0, 255)
-SAMPLE_RATE = 48000
 PARK = (5, 740)  # a pointer position outside every window of the program
-
-REPO = Path(__file__).resolve().parents[3]
-ASSETS = REPO / "assets"
-
-
-class Failure(AssertionError):
-    """A scenario's check failed; the message says what was expected and what was seen."""
+SINK = "fonika_sink"
 
 
 class Skip(Exception):
@@ -76,59 +65,24 @@ def check(condition, message):
         raise Failure(message)
 
 
-def wait_until(predicate, timeout, what, interval=0.05):
-    """Polls until predicate() gives a true value and returns it; fails after timeout seconds."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = predicate()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise Failure(f"timed out after {timeout:g} s waiting for {what}")
-        time.sleep(interval)
-
-
 # ---------------------------------------------------------------------------------------------
 # The chart: hot spots in panel pixels (left, top, width, height), edges inclusive.
 
 def symbol_spot(index):
-    rows = [(116, 33, 8), (0, 33, 3), (195, 33, 8), (0, 33, 3), (0, 33, 6), (327, 37, 5), (369, 37, 7),
-            (412, 37, 8)]
-    n = 0
-    top = height = 0
-    for row_top, row_height, cells in rows:
-        top = row_top if row_top else top + height + 1
-        height = row_height
-        for column in range(cells):
-            n += 1
-            if n == index:
-                return (157 + column * 38, top, 37, height)
-    raise ValueError(index)
+    return chart.SYMBOL_SPOTS[index]
 
 
-CATEGORY_SPOTS = {
-    "辅音": (3, 122, 39, 92), "清辅音": (56, 140, 88, 24), "浊辅音": (56, 214, 88, 24),
-    "元音": (3, 329, 39, 92), "长元音": (56, 332, 88, 24), "短元音": (56, 375, 88, 24),
-    "双元音": (56, 418, 88, 24),
-}
-CATEGORY_MEMBERS = {
-    "辅音": list(range(1, 29)), "清辅音": list(range(1, 12)), "浊辅音": list(range(12, 29)),
-    "元音": list(range(29, 49)), "长元音": list(range(29, 34)), "短元音": list(range(34, 41)),
-    "双元音": list(range(41, 49)),
-}
+CATEGORY_SPOTS = {name: spot for name, spot, _members in chart.CATEGORIES}
+CATEGORY_MEMBERS = {name: members for name, _spot, members in chart.CATEGORIES}
 EMPTY_CHART_POINT = (480, 60)  # the header banner: no hot spot
-
-
-def centre(spot):
-    left, top, width, height = spot
-    return (left + width // 2, top + height // 2)
 
 
 # ---------------------------------------------------------------------------------------------
 # Pictures and clips as the program holds them.
 
 def asset_picture(relative):
-    return np.asarray(Image.open(ASSETS / relative).convert("RGB")).astype(np.int16)
+    """A picture of the assets folder as an int16 RGB array, for differences with screenshots."""
+    return chart.asset_picture(relative).astype(np.int16)
 
 
 def chart_picture():
@@ -139,158 +93,8 @@ def card_picture(index):
     return asset_picture(f"cards/{index:02d}.gif")
 
 
-def clip_samples(index):
-    """The clip as the mixer plays it: mono, resampled to 48 kHz (linear), as float."""
-    with wave.open(str(ASSETS / f"clips/{index:02d}.wav")) as w:
-        frames = w.readframes(w.getnframes())
-        rate = w.getframerate()
-        width = w.getsampwidth()
-        channels = w.getnchannels()
-    if width == 1:
-        data = (np.frombuffer(frames, dtype=np.uint8).astype(np.float64) - 128.0) * 256.0
-    else:
-        data = np.frombuffer(frames, dtype="<i2").astype(np.float64)
-    data = data.reshape(-1, channels).mean(axis=1)
-    positions = np.arange(int(len(data) * SAMPLE_RATE / rate)) * rate / SAMPLE_RATE
-    return np.interp(positions, np.arange(len(data)), data)
-
-
-def _window_sums(values, n):
-    """The sums of every run of n consecutive values."""
-    total = np.concatenate(([0.0], np.cumsum(values)))
-    return total[n:] - total[:-n]
-
-
-def clip_starts(recording, index, threshold=0.85):
-    """Positions (in samples of the recording) where clip `index` starts, found by the normalised
-    correlation of the recording with the clip's first 40 ms."""
-    clip = clip_samples(index)
-    head = clip[: int(0.04 * SAMPLE_RATE)]
-    head = head - head.mean()
-    norm_head = np.linalg.norm(head)
-    n = len(head)
-    if len(recording) < n or norm_head == 0:
-        return []
-    size = 1 << int(np.ceil(np.log2(len(recording) + n)))
-    corr = np.fft.irfft(np.fft.rfft(recording, size) * np.conj(np.fft.rfft(head, size)), size)
-    corr = corr[: len(recording) - n + 1]
-    energy = _window_sums(recording ** 2, n)
-    mean = _window_sums(recording, n) / n
-    window_norm = np.sqrt(np.maximum(energy - n * mean ** 2, 1e-9))
-    score = corr / (window_norm * norm_head)
-    score[window_norm < 1e-3 * norm_head] = 0
-    starts = []
-    above = np.flatnonzero(score > threshold)
-    while len(above):
-        group = above[above < above[0] + n]
-        starts.append(int(group[np.argmax(score[group])]))
-        above = above[above >= above[0] + n]
-    return starts
-
-
-def _best_alignment(window, clip):
-    """The best normalised correlation of the whole clip with the window, over every lag."""
-    size = 1 << int(np.ceil(np.log2(len(window) + len(clip))))
-    corr = np.fft.irfft(np.fft.rfft(window, size) * np.conj(np.fft.rfft(clip, size)), size)
-    corr = corr[: len(window) - len(clip) + 1]
-    energy = np.maximum(_window_sums(window ** 2, len(clip)), 1e-9)
-    score = corr / (np.sqrt(energy) * np.linalg.norm(clip))
-    return float(score.max())
-
-
-_CLIPS = {}
-
-
-def heard_clips(recording, candidates=range(1, 49), margin=0.05):
-    """The clips heard in the recording, in order: each sound that begins after a silence is
-    compared, whole, with every candidate clip; (onset, best clip, its correlation) for each."""
-    result = []
-    for onset in sound_onsets(recording):
-        best = (0.0, 0)
-        for index in candidates:
-            clip = _CLIPS.setdefault(index, clip_samples(index))
-            start = max(0, onset - int(margin * SAMPLE_RATE))
-            window = recording[start: onset + len(clip) + int(margin * SAMPLE_RATE)]
-            if len(window) < len(clip):
-                continue
-            best = max(best, (_best_alignment(window, clip), index))
-        result.append((onset, best[1], best[0]))
-    return result
-
-
-def whole_clip_correlation(recording, clip):
-    """How alike a stretch of the recording and a clip are, sample for sample (1 = identical)."""
-    if len(recording) < len(clip):
-        return 0.0
-    segment = recording[: len(clip)]
-    return float(np.dot(segment, clip) / (np.linalg.norm(segment) * np.linalg.norm(clip) + 1e-9))
-
-
-def sound_onsets(recording, level=300, quiet=0.15):
-    """Sample positions where sound begins after at least `quiet` seconds below `level`."""
-    loud = np.flatnonzero(np.abs(recording) > level)
-    if len(loud) == 0:
-        return []
-    after_quiet = np.flatnonzero(np.diff(loud) > quiet * SAMPLE_RATE) + 1
-    return [int(loud[0])] + [int(loud[i]) for i in after_quiet]
-
-
 # ---------------------------------------------------------------------------------------------
 # Sound: a private PulseAudio server with a null sink, recorded without gaps.
-
-class Recorder:
-    """Records the null sink's monitor continuously. Sample n of the recording was played at
-    time_of(n) (in time.monotonic() seconds): the recording is gapless, so its sample count is a
-    clock, placed by the earliest arrival of any block (the capture's smallest delay)."""
-
-    def __init__(self, env, log):
-        self.samples = bytearray()
-        self.lock = threading.Lock()
-        self.offset = None
-        self.process = subprocess.Popen(
-            ["parec", "--latency-msec=5", "-d", "fonika_sink.monitor", "--rate=48000", "--channels=1",
-             "--format=s16le", "--raw"], env=env, stdout=subprocess.PIPE, stderr=log)
-        threading.Thread(target=self._read, daemon=True).start()
-
-    def _read(self):
-        fd = self.process.stdout.fileno()
-        while True:
-            chunk = os.read(fd, 4096)
-            if not chunk:
-                return
-            now = time.monotonic()
-            with self.lock:
-                self.samples += chunk
-                start = now - (len(self.samples) // 2) / SAMPLE_RATE
-                if self.offset is None or start < self.offset:
-                    self.offset = start
-
-    def position(self):
-        """The number of samples recorded so far: a mark to look for sound after."""
-        with self.lock:
-            return len(self.samples) // 2
-
-    def since(self, mark):
-        with self.lock:
-            data = bytes(self.samples[mark * 2: len(self.samples) // 2 * 2])
-        return np.frombuffer(data, dtype="<i2").astype(np.float64)
-
-    def time_of(self, sample):
-        return self.offset + sample / SAMPLE_RATE
-
-    def wait_for(self, seconds_after_now):
-        """Waits until the recording holds what was played up to `seconds_after_now` from now."""
-        wanted = time.monotonic() + seconds_after_now
-        wait_until(lambda: self.offset is not None and self.time_of(self.position()) >= wanted,
-                   seconds_after_now + 10, "the recording to catch up")
-
-    def stop(self):
-        self.process.send_signal(signal.SIGINT)
-        try:
-            self.process.wait(5)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-
 
 class PulseServer:
     def __init__(self, root, log):
@@ -306,32 +110,23 @@ class PulseServer:
         self.processes = []
         self.recorder = None
         # Without rewinds the monitor records every sample once, as it was heard.
-        self.server = subprocess.Popen(
-            ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-             "--disable-shm=yes", "-L", "module-null-sink sink_name=fonika_sink rate=48000 norewinds=1",
-             "-L", f"module-native-protocol-unix socket={self.socket} auth-anonymous=1"],
-            env=env, stdout=log, stderr=log)
+        self.server = subprocess.Popen(sound.pulseaudio_args(self.socket, SINK, "norewinds=1"), env=env,
+                                       stdout=log, stderr=log)
         self.processes.append(self.server)
-        wait_until(lambda: self.socket.exists() and subprocess.run(
-            ["pactl", "info"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0,
-            20, "the private PulseAudio server")
-        subprocess.run(["pactl", "set-default-sink", "fonika_sink"], env=env, check=True)
-        # Silence played all the time keeps the sink running, so the recording has no gaps.
-        self.processes.append(subprocess.Popen(
-            ["pacat", "--playback", "-d", "fonika_sink", "--format=s16le", "--rate=48000", "--channels=1",
-             "--latency-msec=10", "/dev/zero"], env=env, stdout=log, stderr=log))
-        self.recorder = Recorder(env, log)
+        wait_until(lambda: self.socket.exists() and sound.pulseaudio_ready(env, SINK), 20,
+                   "the private PulseAudio server")
+        subprocess.run(["pactl", "set-default-sink", SINK], env=env, check=True)
+        with open("/dev/zero", "rb") as zeros:
+            self.processes.append(subprocess.Popen(sound.keepalive_args(SINK, 10), env=env, stdin=zeros,
+                                                   stdout=log, stderr=log))
+        self.recorder = sound.Recorder(env, SINK + ".monitor", latency_msec=5, stderr=log)
         wait_until(lambda: self.recorder.position() > SAMPLE_RATE // 10, 10, "the recording to start")
 
     def stop(self):
         if self.recorder:
             self.recorder.stop()
         for process in reversed(self.processes):
-            process.terminate()
-            try:
-                process.wait(5)
-            except subprocess.TimeoutExpired:
-                process.kill()
+            stop_process(process)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -420,16 +215,7 @@ class Desktop:
 
     # -- set-up and tear-down --
     def start(self):
-        read_end, write_end = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{self.width}x{self.height}x24",
-             "-nolisten", "tcp", "-noreset"], pass_fds=[write_end], stdout=self.log, stderr=self.log)
-        os.close(write_end)
-        ready, _, _ = select.select([read_end], [], [], 30)
-        display = os.read(read_end, 64).decode().strip() if ready else ""
-        os.close(read_end)
-        check(display.isdigit(), f"Xvfb reported no display number ({display!r})")
-        self.display = f":{display}"
+        self.xvfb, self.display = xdesktop.start_xvfb(SCREEN, self.log)
         self.base_env = {k: v for k, v in os.environ.items() if not k.startswith(("LC_", "WINE", "PULSE"))}
         self.base_env.update({"DISPLAY": self.display, "WINEPREFIX": str(self.prefix), "WINEDEBUG": "-all",
                               "LANG": "zh_CN.UTF-8", "WINEDLLOVERRIDES": "mscoree,mshtml="})
@@ -549,15 +335,11 @@ class Desktop:
         out = self.xdotool("search", "--onlyvisible", by, f"^{re.escape(classname)}$")
         found = []
         for wid in out.split():
-            # xwininfo's absolute position stays right when a window manager has reparented it.
-            info = self.run(["xwininfo", "-id", wid], check_status=False)
-            values = dict(re.findall(r"^\s*(Absolute upper-left X|Absolute upper-left Y|Width|Height):\s*(-?\d+)",
-                                     info, re.MULTILINE))
-            if len(values) < 4:
+            info = xdesktop.window_info(self.base_env, wid)
+            if info is None:
                 continue
             name = self.xdotool("getwindowname", wid).rstrip("\n")
-            found.append(XWindow(int(wid), name, int(values["Absolute upper-left X"]),
-                                 int(values["Absolute upper-left Y"]), int(values["Width"]), int(values["Height"])))
+            found.append(XWindow(int(wid), name, info["x"], info["y"], info["width"], info["height"]))
         return found
 
     def window_named(self, name, classname="fonika.exe"):
@@ -637,16 +419,12 @@ class Desktop:
         self.xdotool("keyup", *keys)
 
     def pointer(self):
-        out = self.xdotool("getmouselocation", "--shell")
-        values = dict(line.split("=", 1) for line in out.split() if "=" in line)
-        return int(values["X"]), int(values["Y"])
+        return xdesktop.parse_pointer(self.xdotool("getmouselocation", "--shell"))
 
     # -- screen --
     def screenshot(self):
         """The whole screen as an int16 RGB array, indexed [y, x]."""
-        data = subprocess.run(["import", "-silent", "-window", "root", "png:-"], env=self.base_env,
-                              stdout=subprocess.PIPE, stderr=self.log, check=True).stdout
-        return np.asarray(Image.open(io.BytesIO(data)).convert("RGB")).astype(np.int16)
+        return xdesktop.screenshot(self.base_env, SCREEN).pixels.astype(np.int16)
 
     def save_screenshot(self, path):
         subprocess.run(["import", "-silent", "-window", "root", str(path)], env=self.base_env,
@@ -733,20 +511,7 @@ def launch(ctx, folder, args=(), settings=None, wait_main=True, **env):
     program.kill()
 
 
-def settings_file(values):
-    """The bytes Windows' INI service writes for the eleven settings (True = "真")."""
-    lines = ["[菜单配置]"] + [f"{key}={'真' if on else '假'}" for key, on in zip(SETTINGS_KEYS, values)]
-    return ("\r\n".join(lines) + "\r\n").encode("gbk")
-
-
-ALL_ON = [True] * 11
 DEFAULT_MARKS = [True] * 11 + [False] * 4
-
-
-def with_setting(values, key, on):
-    values = list(values)
-    values[SETTINGS_KEYS.index(key)] = on
-    return values
 
 
 def marks_for(values):
@@ -754,17 +519,9 @@ def marks_for(values):
 
 
 def parse_settings(data):
-    """Section name -> {key: value} of an INI file in GBK, and the file's lines."""
-    sections = {}
-    current = None
-    lines = data.decode("gbk", "replace").split("\r\n")
-    for line in lines:
-        if line.startswith("[") and line.endswith("]"):
-            current = sections.setdefault(line[1:-1], {})
-        elif "=" in line and current is not None:
-            key, value = line.split("=", 1)
-            current[key] = value
-    return sections, lines
+    """Section name -> {key: value} of an INI file in GBK, and the file's lines, read strictly:
+    only CR LF ends a line, and a space before a key is part of it."""
+    return read_sections(data, any_line_end=False, strip=False)
 
 
 def still_running_after(d, program, main, symbol):
@@ -879,17 +636,7 @@ def drawn_box(pixels, colour):
     chart = chart_picture()
     wanted = np.array(colour)
     drawn = (np.abs(pixels - wanted).max(axis=2) <= 40) & (np.abs(chart - wanted).max(axis=2) > 40)
-    points = np.argwhere(drawn)
-    if len(points) == 0:
-        return None
-    (top, left), (bottom, right) = points.min(axis=0), points.max(axis=0)
-    return int(left), int(top), int(right), int(bottom)
-
-
-def frame_box(spot):
-    """Where a 5-pixel outline of the spot lies: two pixels outside its edges to two inside."""
-    left, top, width, height = spot
-    return left - 2, top - 2, left + width + 2, top + height + 2
+    return xdesktop.bounding_box(drawn)
 
 
 def box_matches(box, wanted, slack=1):

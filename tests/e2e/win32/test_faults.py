@@ -3,7 +3,6 @@ reader takes, the process killed during saves, a full disk, other system code pa
 device. Whatever happens, the program runs on, the old file stays whole (or is the new one), and a
 failed save says so in one line of debugger output."""
 
-import ctypes
 import os
 import random
 import re
@@ -16,6 +15,8 @@ from fonika_e2e import (ALL_ON, CATEGORY_MEMBERS, CATEGORY_SPOTS, MENU_HOVER_POP
                         Failure, Program, Skip, centre, check, focus_main, has_frame, hover, launch, marks_for,
                         menu_marks, parse_settings, settings_file, sound_onsets, still_running_after, symbol_spot,
                         toggle_setting, wait_panel, wait_until, with_setting)
+from settings_file import BYTE_ORDER_MARKS, TWO_OFF_WITH_COMMENT
+from xdesktop import XK_ESCAPE, XTest
 
 
 def scenario_corrupt_settings_file(ctx):
@@ -130,9 +131,9 @@ def scenario_the_settings_file_is_read_as_windows_reads_it_and_written_back_in_i
     """CR, LF and CR LF line ends, and UTF-8 or UTF-16 with a byte-order mark, as the system's own
     reader takes them; a file with a mark keeps its encoding when it is saved."""
     d = ctx.desktop
-    text = "[菜单配置]\r\n保持前端=假\r\n随系统启动=假\r\n; 用户的注释\r\n"
-    cases = [("CR", "gbk", b"", text.replace("\r\n", "\r")), ("UTF-8", "utf-8", b"\xef\xbb\xbf", text),
-             ("UTF-16LE", "utf-16-le", b"\xff\xfe", text), ("UTF-16BE", "utf-16-be", b"\xfe\xff", text)]
+    text = TWO_OFF_WITH_COMMENT
+    cases = [("CR", "gbk", b"", text.replace("\r\n", "\r"))] + [
+        (name, encoding, mark, text) for name, encoding, mark in BYTE_ORDER_MARKS]
     for name, encoding, mark, body in cases:
         with launch(ctx, f"encoding-{encoding}", settings=mark + body.encode(encoding)) as program:
             main = program.main()
@@ -151,44 +152,19 @@ def scenario_the_settings_file_is_read_as_windows_reads_it_and_written_back_in_i
             check("; 用户的注释" in lines, f"{name}: the user's line was lost: {decoded!r}")
 
 
-class EscapeKey:
-    """Types Esc through the X test extension from this process: a key sent with xdotool reaches
-    the program long before xdotool returns, too late to time a kill against."""
-
-    def __init__(self, display):
-        self.x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
-        self.xtst = ctypes.cdll.LoadLibrary("libXtst.so.6")
-        self.x11.XOpenDisplay.restype = ctypes.c_void_p
-        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        self.x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-        self.x11.XFlush.argtypes = [ctypes.c_void_p]
-        self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-        self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
-        self.display = self.x11.XOpenDisplay(display.encode())
-        check(self.display, f"cannot open the display {display}")
-        self.keycode = self.x11.XKeysymToKeycode(self.display, 0xFF1B)  # XK_Escape
-
-    def press(self):
-        """Sends the key; returns once the X server has it."""
-        self.xtst.XTestFakeKeyEvent(self.display, self.keycode, 1, 0)
-        self.xtst.XTestFakeKeyEvent(self.display, self.keycode, 0, 0)
-        self.x11.XFlush(self.display)
-
-    def close(self):
-        self.x11.XCloseDisplay(self.display)
-
-
 def scenario_killed_at_any_moment_of_a_save_the_file_is_old_or_new(ctx):
     """Every save writes all eleven keys in one replacement: a process killed at any moment around
     the save leaves the old file or the new one, never an empty or cut one."""
     d = ctx.desktop
-    escape = EscapeKey(d.display)
+    # Esc through the X test extension from this process: a key sent with xdotool reaches the
+    # program long before xdotool returns, too late to time a kill against.
+    keyboard = XTest(d.display)
     try:
         # The new file, and when it is on disk after Esc, from a close that runs to its end.
         with launch(ctx, "killed", settings=OLD_SETTINGS) as program:
             main = program.main()
             focus_main(d, main)
-            escape.press()
+            keyboard.key(XK_ESCAPE)
             began = time.monotonic()
             wait_until(lambda: program.settings_bytes() != OLD_SETTINGS, 20, "the save", interval=0.0005)
             saved_after = time.monotonic() - began
@@ -200,7 +176,7 @@ def scenario_killed_at_any_moment_of_a_save_the_file_is_old_or_new(ctx):
             with launch(ctx, "killed", settings=OLD_SETTINGS) as program:
                 main = program.main()
                 focus_main(d, main)
-                escape.press()
+                keyboard.key(XK_ESCAPE)
                 time.sleep(rng.uniform(0.0, 2 * saved_after))  # before, during and after the save
                 check(program.running(), "the program ended before it was killed")
                 os.kill(program.process.pid, signal.SIGKILL)
@@ -209,7 +185,7 @@ def scenario_killed_at_any_moment_of_a_save_the_file_is_old_or_new(ctx):
                 check(saved in seen, f"kill {attempt + 1} left the file {saved!r}")
                 seen[saved] += 1
     finally:
-        escape.close()
+        keyboard.close()
     print(f"     the save was on disk {saved_after * 1000:.1f} ms after Esc; of 100 kills within "
           f"{2 * saved_after * 1000:.1f} ms, {seen[OLD_SETTINGS]} left the old file and {seen[NEW_SETTINGS]} "
           "the new one", flush=True)

@@ -1,19 +1,15 @@
 """The chart under the real pointer: highlight frames, cards, sounds, presses, categories."""
 
-import sys
 import time
-from pathlib import Path
 
 import numpy as np
 
 from fonika_e2e import (CAPTION, CATEGORY_MEMBERS, CATEGORY_SPOTS, EMPTY_CHART_POINT, PARK, RED, SAMPLE_RATE,
                         SCREEN, YELLOW, box_matches, centre, chart_picture, check, click_tray, clip_samples,
-                        clip_starts, colour_at, drawn_box, focus_main, has_frame, heard_clips, hover, is_plain_chart,
-                        launch, point_in, shown_card, sound_onsets, symbol_spot, wait_panel, wait_until,
-                        whole_clip_correlation)
-
-sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "common"))
-from press_frames import judge_press, watch_press  # noqa: E402  (shared with the Linux tests)
+                        clip_starts, clips_after_silence, colour_at, drawn_box, focus_main, has_frame, hover,
+                        is_plain_chart, launch, point_in, shown_card, sound_onsets, symbol_spot, wait_panel,
+                        wait_until, whole_clip_correlation)
+from press_frames import judge_press, watch_press  # shared with the Linux tests (fonika_e2e sets the path)
 
 
 def clear_chart(d, main):
@@ -165,7 +161,7 @@ def scenario_category_press_reads_its_symbols_one_second_apart(ctx):
         d.click()
         wait_until(lambda: len(sound_onsets(d.sound_since(mark, settle=0))) >= len(members), 30,
                    f"{len(members)} sounds", interval=0.2)
-        heard = heard_clips(d.sound_since(mark, settle=1.0))
+        heard = clips_after_silence(d.sound_since(mark, settle=1.0))
         check([clip for _, clip, _ in heard] == members,
               f"the read-aloud was heard as {[clip for _, clip, _ in heard]}, expected {members}")
         check(all(score > 0.9 for _, _, score in heard), f"a clip was heard distorted: {heard}")
