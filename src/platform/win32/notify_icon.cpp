@@ -13,12 +13,9 @@
 
 namespace fonika::win32 {
 
-namespace {
-
-// The window property under which the hooked window finds its icon.
-constexpr wchar_t hookProperty[] = L"Fonika.NotifyIcon";
-
-}  // namespace
+// The one hooked window's icon. Kept here rather than looked up from the window: every message
+// of the main window passes the hook, and a window property costs a trip to the window server.
+NotifyIcon* NotifyIcon::hooked_ = nullptr;
 
 NotifyIcon::NotifyIcon(const MainWindow& mainWindow, ProgramBinding& binding)
     : mainWindow_(mainWindow), binding_(binding), taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")) {}
@@ -38,7 +35,7 @@ void NotifyIcon::installHook() {
     HWND window = mainWindow_.handle();
     if (window == nullptr) return;
     hookedWindow_ = window;
-    SetPropW(window, hookProperty, reinterpret_cast<HANDLE>(this));
+    hooked_ = this;
     previousWindowProc_ = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&NotifyIcon::hookProc)));
 }
@@ -46,15 +43,14 @@ void NotifyIcon::installHook() {
 void NotifyIcon::removeHook() {
     if (hookedWindow_ != nullptr && previousWindowProc_ != nullptr) {
         SetWindowLongPtrW(hookedWindow_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousWindowProc_));
-        RemovePropW(hookedWindow_, hookProperty);
     }
     previousWindowProc_ = nullptr;
+    if (hooked_ == this) hooked_ = nullptr;
 }
 
 LRESULT CALLBACK NotifyIcon::hookProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = static_cast<NotifyIcon*>(GetPropW(hwnd, hookProperty));
-    if (self == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
-    return self->onHookedMessage(hwnd, message, wParam, lParam);
+    if (hooked_ == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
+    return hooked_->onHookedMessage(hwnd, message, wParam, lParam);
 }
 
 LRESULT NotifyIcon::onHookedMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -43,6 +43,7 @@ private:
     bool filled_ = false;
     HWND hookedWindow_ = nullptr;
     WNDPROC previousWindowProc_ = nullptr;  // the hooked window's own procedure
+    static NotifyIcon* hooked_;  // the icon whose window the hook serves (one per program)
 };
 
 }  // namespace fonika::win32
