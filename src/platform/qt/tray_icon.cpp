@@ -1,10 +1,8 @@
 #include "tray_icon.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QMouseEvent>
 #include <QTimer>
-#include <QWindow>
 
 #include "app/commands.h"
 
@@ -76,17 +74,6 @@ bool TrayIcon::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TrayIcon::menuRequested() {
-    // A press on the icon may just have hidden the chart while it had the keyboard: the
-    // desktop's word that the program lost the focus is then still on its way, and Qt closes
-    // every open menu when the program stops being the active one. Let that arrive first
-    // (briefly: some desktops never send it), so the menu stays open.
-    const QWindow* focus = QGuiApplication::focusWindow();
-    if (focus != nullptr && !focus->isVisible()) {
-        QEventLoop settle;
-        QTimer::singleShot(250, &settle, &QEventLoop::quit);
-        connect(qApp, &QGuiApplication::focusWindowChanged, &settle, &QEventLoop::quit);
-        settle.exec(QEventLoop::ExcludeUserInputEvents);
-    }
     // Posted: by the time it arrives the icon may have gone with the main window.
     if (shown_) onNotifyIconMenuRequested(binding_.program());
 }
