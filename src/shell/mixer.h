@@ -24,9 +24,10 @@ public:
     static constexpr std::uint32_t outputRate = 48000;  // mono, 16-bit signed samples
     static constexpr std::size_t maxVoices = 16;
 
-    // onClipStarted runs on the window thread after a clip has been added, so that an adapter can
-    // wake an output device that went idle while nothing played.
-    explicit Mixer(std::function<void()> onClipStarted = {});
+    // onChange runs on the window thread after a clip has been added and after a stop, so that an
+    // adapter can wake an output device that went idle while nothing played, or drop at once what
+    // an output queued ahead of a stop.
+    explicit Mixer(std::function<void()> onChange = {});
 
     bool playClip(Bytes clip) override;
     void stopAllClips() override;
@@ -56,9 +57,10 @@ private:
         bool active = false;
     };
 
-    static std::int32_t sampleAt(const Voice& voice, std::uint64_t frame);
+    template <std::uint16_t BytesPerSample, bool Mono>
+    static std::size_t mixVoice(Voice& voice, std::int32_t* sum, std::size_t block);
 
-    std::function<void()> onClipStarted_;
+    std::function<void()> onChange_;
     mutable std::mutex lock_;
     std::array<Voice, maxVoices> voices_{};
     std::uint32_t stops_ = 0;

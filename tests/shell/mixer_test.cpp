@@ -154,12 +154,17 @@ TEST(Mixer, InvalidClipsAreRefusedAndPlayNothing) {
     EXPECT_EQ(nonZero(pullFrames(mixer, 480)), 0U);
 }
 
-TEST(Mixer, StartingAClipWakesTheOutput) {
+TEST(Mixer, StartingAClipAndStoppingWakeTheOutput) {
+    // An output that queues samples ahead must hear of a stop at once, not only at the next clip.
     int wakes = 0;
     Mixer mixer([&] { ++wakes; });
     ASSERT_TRUE(mixer.playClip(phonemeClip(6)));
     ASSERT_TRUE(mixer.playClip(phonemeClip(2)));
     EXPECT_EQ(wakes, 2);
+    mixer.stopAllClips();
+    EXPECT_EQ(wakes, 3);
+    EXPECT_FALSE(mixer.playClip(ByteVector{}));  // no clip: nothing to wake for
+    EXPECT_EQ(wakes, 3);
 }
 
 TEST(Mixer, StereoClipsAreMixedDownToOneChannel) {
