@@ -72,7 +72,12 @@ std::string desktopEntryText(const StartEntry& entry) {
 Problem AutostartEntry::writeStartEntry(const StartEntry& entry) {
     const std::optional<std::string> path = entryPath(entry);
     if (!path) return std::string(noFolder);
-    const FileWrite written = replaceFileAtomically(*path, desktopEntryText(entry));
+    const std::string text = desktopEntryText(entry);
+    // The program writes its entry at every start while the setting is on: an entry that already
+    // reads the same is left alone, so a start does not wait for the disk to sync the same bytes.
+    const FileRead current = FileStore().readFile(*path, text.size() + 1);
+    if (current.status == FileStatus::done && current.bytes == text) return std::nullopt;
+    const FileWrite written = replaceFileAtomically(*path, text);
     if (written.status != FileStatus::done) return *path + " could not be written (" + written.reason + ")";
     return std::nullopt;
 }

@@ -5,7 +5,8 @@
 //   + its Exec line runs this executable with the argument "隐藏", each argument quoted and escaped
 //     as the Desktop Entry rules for the Exec key require; the path keeps its bytes as the system
 //     gave them
-//   + written atomically (as the settings file), the folder made when missing; removed at once
+//   + written atomically (as the settings file), the folder made when missing, and not written
+//     again while it already reads the same (every start with the setting on asks for it); removed at once
 //     when the setting is unchecked; no other file is touched
 #pragma once
 

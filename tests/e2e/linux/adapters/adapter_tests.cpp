@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -257,8 +258,20 @@ private slots:
         QFile other(config.path() + QStringLiteral("/autostart/other.desktop"));
         QVERIFY(other.open(QIODevice::WriteOnly));
         other.close();
-        QCOMPARE(autostart.writeStartEntry(entry), Problem());  // rewriting leaves nothing behind
+        // Asked again for the same entry (every start does): the file is not replaced.
+        struct stat before{};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+        QCOMPARE(autostart.writeStartEntry(entry), Problem());
+        struct stat after{};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        // A different one (the program moved): replaced whole, leaving nothing behind.
+        entry.executablePath = "/usr/bin/fonika";
+        QCOMPARE(autostart.writeStartEntry(entry), Problem());
         QCOMPARE(QDir(config.path() + QStringLiteral("/autostart")).entryList(QDir::Files).size(), 2);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("\nExec=/usr/bin/fonika 隐藏\n"));
+        file.close();
         QCOMPARE(autostart.removeStartEntry(entry), Problem());
         QVERIFY(!QFile::exists(path));
         QVERIFY(QFile::exists(other.fileName()));
