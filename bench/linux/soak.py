@@ -3,13 +3,16 @@ symbol, some from silence and some cutting the clip before them off, and every c
 is compared, sample for sample, with what the mixer makes of it. A stall of the stream (the
 server waiting for data that does not come), an underrun (a gap of silence inside a clip) or a
 click (samples lost or repeated) shows as a clip that is not heard whole. Prints one row of the
-README's table, and the first clips that were not whole; never fails.
+README's table, and the first clips that were not whole; never fails. With --busy N, N processes
+that only spin run beside it all the while (twice the CPUs is a machine far busier than a learner's
+usually is), so that the run shows whether the stream outlasts a busy machine.
 
-    soak.py [--minutes N]
+    soak.py [--minutes N] [--busy N]
 """
 
 import argparse
 import os
+import subprocess
 import sys
 import time
 import wave
@@ -121,20 +124,28 @@ class Soak:
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--minutes", type=float, default=10)
+    parser.add_argument("--busy", type=int, default=0, help="processes that spin beside the run")
     figures.run(report, parser)
 
 
 def report(args):
     load = figures.Load()
-    soak = Soak()
+    spinners = [subprocess.Popen(["sh", "-c", "while :; do :; done"]) for _ in range(args.busy)]
     try:
-        results = soak.run(args.minutes)
+        soak = Soak()
+        try:
+            results = soak.run(args.minutes)
+        finally:
+            soak.close()
     finally:
-        soak.close()
+        for spinner in spinners:
+            spinner.kill()
+            spinner.wait()
     whole = sum(1 for _kind, _index, ok, _why in results if ok)
     broken = [(kind, index, why) for kind, index, ok, why in results if not ok]
-    figures.row("%g-minute run, clips from silence and clips cutting the one before off, each compared sample for "
-                "sample with the mixer's output" % args.minutes, "every clip whole: no stall, no gap, no click",
+    busy = ", %d processes spinning beside it" % args.busy if args.busy else ""
+    figures.row("%g-minute run%s, clips from silence and clips cutting the one before off, each compared sample for "
+                "sample with the mixer's output" % (args.minutes, busy), "every clip whole: no stall, no gap, no click",
                 "%d of %d clips whole; %s" % (whole, len(results), load))
     for kind, index, why in broken[:10]:
         print("  clip %d (%s) not whole: %s" % (index, kind, why))

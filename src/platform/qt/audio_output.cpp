@@ -3,6 +3,7 @@
 #include <pthread.h>
 #include <pulse/pulseaudio.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -12,10 +13,15 @@ namespace {
 
 constexpr std::size_t bytesPerFrame = 2;
 
-// The stream's buffer. The server mixes a clip that arrives on a running sink in at once (it
-// rewinds what it had mixed ahead), so the buffer does not add to the delay of a clip's first
-// sample; it only has to outlast a busy moment of the machine between two requests of the server.
-constexpr std::uint32_t targetMs = 20;
+// The stream's buffer: what the server holds of ours, to outlast a busy moment of the machine
+// between two of its requests (20 ms did not: with twice as many busy processes as CPUs, 1 clip in
+// 65 came out with a gap; at 100 ms none of 430 did). It does not delay a clip's first sample,
+// since every clip starts from silence or right after a stop, which empties it.
+// The server is asked for data every 5 ms (early requests), so that it runs its output with that
+// latency and not with one that grows with the buffer: outputs that cannot mix a clip
+// into what they have already mixed ahead (Bluetooth, graph-based servers) would add it to every
+// clip.
+constexpr std::uint32_t targetMs = 100;
 constexpr std::uint32_t requestMs = 5;
 
 // Between the attempts to reopen: a server that is restarting takes a moment to listen again.
@@ -89,7 +95,7 @@ void PulseOutput::openStream() {
     attributes.minreq = bytesFor(source_.rate, requestMs);
     attributes.fragsize = static_cast<std::uint32_t>(-1);
     corked_ = true;
-    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY);
+    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_EARLY_REQUESTS);
     if (pa_stream_connect_playback(stream_, nullptr, &attributes, flags, nullptr, nullptr) < 0) {
         lost(pa_context_errno(context_));
     }
@@ -172,9 +178,15 @@ void PulseOutput::feed() {
     if (link_ != Link::ready) return;
     bool wrote = false;
     bool silent = false;
+    // After a flush the server's buffer is empty, but what it asks for comes only with its next
+    // request: the new clip's start is written up to the whole buffer at once, so that a late
+    // answer to that request cannot leave a gap in it.
+    std::size_t owed = 0;
     while (true) {
         std::size_t bytes = pa_stream_writable_size(stream_);
-        if (bytes == static_cast<std::size_t>(-1) || bytes < bytesPerFrame) break;
+        if (bytes == static_cast<std::size_t>(-1)) break;
+        if (bytes < owed) bytes = owed;
+        if (bytes < bytesPerFrame) break;
         void* data = nullptr;
         if (pa_stream_begin_write(stream_, &data, &bytes) < 0 || data == nullptr) break;
         const std::size_t frames = bytes / bytesPerFrame;
@@ -186,6 +198,7 @@ void PulseOutput::feed() {
             // of them goes, and what follows plays at once.
             stopsSeen_ = stops;
             unref(pa_stream_flush(stream_, nullptr, nullptr));
+            owed = bytesFor(source_.rate, targetMs);
         }
         if (carried == 0) {
             pa_stream_cancel_write(stream_);
@@ -194,6 +207,7 @@ void PulseOutput::feed() {
         }
         pa_stream_write(stream_, data, carried * bytesPerFrame, nullptr, 0, PA_SEEK_RELATIVE);
         wrote = true;
+        owed -= std::min(owed, carried * bytesPerFrame);
         if (carried < frames) {
             silent = true;
             break;
