@@ -83,8 +83,10 @@ public:
     void reportFatalProblem(std::string_view) override {}
     void exitProcess(int) override {}
     FileFacts inspect(const std::string&) override { return {}; }
-    std::string readText(const std::string&, std::string_view, std::string_view, std::string_view d) override {
-        return std::string(d);
+    std::vector<std::string> readTexts(const std::string&, std::string_view, std::span<const SettingText> keys) override {
+        std::vector<std::string> texts;
+        for (const SettingText& key : keys) texts.emplace_back(key.value);
+        return texts;
     }
     Problem writeTexts(const std::string&, std::string_view, std::span<const SettingText>) override {
         return std::nullopt;

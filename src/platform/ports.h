@@ -265,7 +265,7 @@ using Problem = std::optional<std::string>;
 
 // The settings file: a private-profile (INI) file. Keys, values and the section name are UTF-8
 // here; on disk they are GBK (code page 936) with CRLF line ends, or the file's own encoding when
-// it starts with a byte-order mark.
+// it starts with a byte-order mark. A key with its value to write, or with its default to read.
 struct SettingText {
     std::string_view key;
     std::string_view value;
@@ -276,10 +276,11 @@ public:
     virtual ~SettingsFilePort() = default;
     // What is at the path (links followed).
     virtual FileFacts inspect(const std::string& path) = 0;
-    // The key's value (at most 10239 bytes of it), or the default text when the file, the section
-    // or the key does not exist, or the path names no regular file.
-    virtual std::string readText(const std::string& path, std::string_view section,
-                                 std::string_view key, std::string_view defaultText) = 0;
+    // One text for each key, in order: the key's value (at most 10239 bytes of it), or the
+    // default text given with the key when the file, the section or the key does not exist, or
+    // the path names no regular file. The file is read once for all the keys.
+    virtual std::vector<std::string> readTexts(const std::string& path, std::string_view section,
+                                               std::span<const SettingText> keys) = 0;
     // Writes the keys in order, as so many single writes would: creates the file and the section
     // when missing, replaces a key's value in place or appends the key at the end of the section.
     // All or nothing: on any failure the file on disk is as it was, and the problem says why.

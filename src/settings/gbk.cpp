@@ -1,9 +1,7 @@
 #include "settings/gbk.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 namespace fonika {
@@ -23,20 +21,20 @@ constexpr std::uint16_t doubleByteTable[] = {
 };
 static_assert(std::size(doubleByteTable) == (lastLead - firstLead + 1) * trailsPerLead);
 
-using EncodePair = std::pair<char32_t, std::uint16_t>;  // code point, lead << 8 | trail
-
-const std::vector<EncodePair>& encodeTable() {
-    static const std::vector<EncodePair> table = [] {
-        std::vector<EncodePair> pairs;
+// The byte pair (lead << 8 | trail) of every character GBK can express, by code point, 0 where
+// there is none (every pair has a lead byte of 0x81 or more). All of them lie in the BMP. Where
+// two byte pairs give one character, the first (lowest) pair is the encoding. Made in one pass
+// over the decoding table when first needed: the settings load at start-up needs it.
+const std::vector<std::uint16_t>& encodeTable() {
+    static const std::vector<std::uint16_t> table = [] {
+        std::vector<std::uint16_t> pairs(0x10000, 0);
         for (unsigned n = 0; n < std::size(doubleByteTable); ++n) {
-            if (doubleByteTable[n] == 0) continue;
+            std::uint16_t& pair = pairs[doubleByteTable[n]];
+            if (doubleByteTable[n] == 0 || pair != 0) continue;
             const unsigned lead = firstLead + n / trailsPerLead;
             const unsigned trail = firstTrail + n % trailsPerLead;
-            pairs.emplace_back(doubleByteTable[n], static_cast<std::uint16_t>(lead << 8 | trail));
+            pair = static_cast<std::uint16_t>(lead << 8 | trail);
         }
-        // Where two byte pairs give one character, the first (lowest) pair is the encoding.
-        std::stable_sort(pairs.begin(), pairs.end(),
-                         [](const EncodePair& a, const EncodePair& b) { return a.first < b.first; });
         return pairs;
     }();
     return table;
@@ -98,7 +96,7 @@ std::optional<char32_t> nextUtf8(std::string_view s, std::size_t& pos) {
 std::optional<std::string> utf8ToGbk(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
-    const std::vector<EncodePair>& table = encodeTable();
+    const std::vector<std::uint16_t>& table = encodeTable();
     for (std::size_t pos = 0; pos < utf8.size();) {
         const std::optional<char32_t> c = nextUtf8(utf8, pos);
         if (!c) return std::nullopt;
@@ -110,11 +108,10 @@ std::optional<std::string> utf8ToGbk(std::string_view utf8) {
             out.push_back(static_cast<char>(0x80));
             continue;
         }
-        const auto it = std::lower_bound(table.begin(), table.end(), *c,
-                                         [](const EncodePair& p, char32_t v) { return p.first < v; });
-        if (it == table.end() || it->first != *c) return std::nullopt;
-        out.push_back(static_cast<char>(it->second >> 8));
-        out.push_back(static_cast<char>(it->second & 0xFF));
+        const std::uint16_t pair = *c < table.size() ? table[*c] : std::uint16_t{0};
+        if (pair == 0) return std::nullopt;
+        out.push_back(static_cast<char>(pair >> 8));
+        out.push_back(static_cast<char>(pair & 0xFF));
     }
     return out;
 }

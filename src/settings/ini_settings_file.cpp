@@ -26,17 +26,23 @@ std::string tooLargeText() { return "larger than " + std::to_string(settingsFile
 
 }  // namespace
 
-std::string IniSettingsFile::readText(const std::string& path, std::string_view section,
-                                      std::string_view key, std::string_view defaultText) {
+std::vector<std::string> IniSettingsFile::readTexts(const std::string& path, std::string_view section,
+                                                   std::span<const SettingText> keys) {
+    std::vector<std::string> texts;
+    texts.reserve(keys.size());
+    for (const SettingText& key : keys) texts.emplace_back(key.value);
     const FileRead read = files_.readFile(path, settingsFileLimit);
-    if (read.status != FileStatus::done) return std::string(defaultText);
+    if (read.status != FileStatus::done) return texts;
     const IniFileText file = decodeIniFile(read.bytes);
     const std::optional<std::string> fileSection = toFileCharset(section, file.charset());
-    const std::optional<std::string> fileKey = toFileCharset(key, file.charset());
-    if (!fileSection || !fileKey) return std::string(defaultText);
-    const std::optional<std::string> value = iniReadValue(file.text, *fileSection, *fileKey, file.charset());
-    if (!value) return std::string(defaultText);
-    return fromFileCharset(*value, file.charset());
+    if (!fileSection) return texts;
+    for (std::size_t n = 0; n < keys.size(); ++n) {
+        const std::optional<std::string> fileKey = toFileCharset(keys[n].key, file.charset());
+        if (!fileKey) continue;
+        const std::optional<std::string> value = iniReadValue(file.text, *fileSection, *fileKey, file.charset());
+        if (value) texts[n] = fromFileCharset(*value, file.charset());
+    }
+    return texts;
 }
 
 Problem IniSettingsFile::writeTexts(const std::string& path, std::string_view section,

@@ -18,8 +18,8 @@ public:
     explicit IniSettingsFile(FileStorePort& files) : files_(files) {}
 
     FileFacts inspect(const std::string& path) override { return files_.inspect(path); }
-    std::string readText(const std::string& path, std::string_view section, std::string_view key,
-                         std::string_view defaultText) override;
+    std::vector<std::string> readTexts(const std::string& path, std::string_view section,
+                                       std::span<const SettingText> keys) override;
     // All the keys of one call go into the file in one atomic replacement. Where the folder takes
     // no temporary file but the file itself may be written, the file is rewritten in place.
     Problem writeTexts(const std::string& path, std::string_view section,

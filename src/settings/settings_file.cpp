@@ -33,10 +33,15 @@ void saveSettings(Program& program) {
 void loadSettings(Program& program) {
     const std::string path = settingsFilePath(program);
     MenuTree& menu = program.menu;
-    for (MenuItem* item : menu.settingItems()) {
-        const std::string_view defaultText = item->checked ? checkedText : uncheckedText;
-        const std::string text =
-            program.ports.settingsFile.readText(path, settingsSection, item->settingKey, defaultText);
+    const auto items = menu.settingItems();
+    std::array<SettingText, items.size()> defaults;
+    for (std::size_t n = 0; n < items.size(); ++n) {
+        defaults[n] = {items[n]->settingKey, items[n]->checked ? checkedText : uncheckedText};
+    }
+    const std::vector<std::string> texts = program.ports.settingsFile.readTexts(path, settingsSection, defaults);
+    for (std::size_t n = 0; n < items.size(); ++n) {
+        MenuItem* item = items[n];
+        const std::string_view text = n < texts.size() ? std::string_view(texts[n]) : defaults[n].value;
         item->checked = text == checkedText;
         if (item == &menu.menuKeepOnTop) program.ports.mainWindow.setAlwaysOnTop(item->checked);
         if (item == &menu.menuEscExits) program.ports.mainWindow.setEscCloses(item->checked);

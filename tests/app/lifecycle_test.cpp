@@ -72,7 +72,7 @@ TEST_F(StartUpTest, TheCreationStepsRunInTheirFixedOrder) {
     runProgram(program);
     const std::vector<std::string> milestones = {
         "main.load", "main.size 538,488", "main.size 538,493",
-        "settings.read 移过时发音", "main.onTop 1", "main.escCloses 1",
+        "settings.read 11", "main.onTop 1", "main.escCloses 1",
         "start.write \"C:\\Program Files\\Fonika\\Fonika.exe\" 隐藏", "card.load",
         "icon.show Fonika(Qira)", "main.visible 1"};
     std::ptrdiff_t previous = -1;
@@ -82,10 +82,13 @@ TEST_F(StartUpTest, TheCreationStepsRunInTheirFixedOrder) {
         EXPECT_GT(i, previous) << m << " is out of order";
         previous = i;
     }
-    // Keep-on-top follows its own key, Esc-closes its own, and the entry comes after the last key.
-    EXPECT_EQ(at("main.onTop 1"), at("settings.read 保持前端") + 1);
-    EXPECT_EQ(at("main.escCloses 1"), at("settings.read Esc键退出") + 1);
-    EXPECT_EQ(at("start.write \"C:\\Program Files\\Fonika\\Fonika.exe\" 隐藏"), at("settings.read 随系统启动") + 1);
+    // One reading of the file for all eleven keys, then keep-on-top, Esc-closes and the entry,
+    // with nothing in between.
+    const std::ptrdiff_t read = at("settings.read 11");
+    EXPECT_EQ(fake.log.count("settings.read 11"), 1U);
+    EXPECT_EQ(at("main.onTop 1"), read + 1);
+    EXPECT_EQ(at("main.escCloses 1"), read + 2);
+    EXPECT_EQ(at("start.write \"C:\\Program Files\\Fonika\\Fonika.exe\" 隐藏"), read + 3);
     // The client area is exactly the chart panel and the hot spots are in place.
     EXPECT_EQ(fake.main.clientSize(), (Size{530, 459}));
     EXPECT_EQ(program.spots.symbolSpots.size(), 48U);

@@ -232,8 +232,10 @@ TEST_F(FileStoreTest, TheSettingsFileRoundTripsThroughPathsThatAreNoUtf8) {
     const SettingText texts[] = {{"保持前端", "假"}, {"Esc键退出", "真"}};
     EXPECT_EQ(settings.writeTexts(file, "菜单配置", texts), Problem());
     EXPECT_EQ(read(file), *utf8ToGbk("[菜单配置]\r\n保持前端=假\r\nEsc键退出=真\r\n"));
-    EXPECT_EQ(settings.readText(file, "菜单配置", "保持前端", "真"), "假");
-    EXPECT_EQ(settings.readText(file + ".none", "菜单配置", "保持前端", "真"), "真");
+    const SettingText defaults[] = {{"Esc键退出", "假"}, {"保持前端", "真"}, {"点击时发音", "默认"}};
+    EXPECT_EQ(settings.readTexts(file, "菜单配置", defaults), (std::vector<std::string>{"真", "假", "默认"}));
+    EXPECT_EQ(settings.readTexts(file + ".none", "菜单配置", defaults),
+              (std::vector<std::string>{"假", "真", "默认"}));
 }
 
 TEST_F(FileStoreTest, ALinkIsSavedThroughAndAFifoOrDeviceIsLeftAlone) {
@@ -249,7 +251,8 @@ TEST_F(FileStoreTest, ALinkIsSavedThroughAndAFifoOrDeviceIsLeftAlone) {
     EXPECT_EQ(read(real), *utf8ToGbk("[菜单配置]\r\n保持前端=真\r\n"));
     for (const char* name : {"fifo.ini", "null.ini"}) {
         EXPECT_TRUE(settings.writeTexts(path(name), "菜单配置", texts)) << name;
-        EXPECT_EQ(settings.readText(path(name), "菜单配置", "保持前端", "默认"), "默认") << name;
+        const SettingText defaults[] = {{"保持前端", "默认"}};
+        EXPECT_EQ(settings.readTexts(path(name), "菜单配置", defaults), std::vector<std::string>{"默认"}) << name;
     }
     EXPECT_TRUE(fs::is_fifo(path("fifo.ini")));
     EXPECT_TRUE(fs::is_symlink(path("null.ini")));

@@ -94,6 +94,17 @@ TEST_F(SettingsTest, KeepOnTopAndEscClosesFollowTheirKeysAtLoad) {
     EXPECT_TRUE(program.menu.menuHoverSound.checked) << "a missing key keeps its default";
 }
 
+TEST_F(SettingsTest, EachItemTakesItsOwnKeysValueFromOneReadingOfTheFile) {
+    // Out of menu order, every other item off: a value given to its neighbour shows.
+    writeFile("[菜单配置]\n随系统启动=假\nCtrl键时忽略_点弹=真\n点击时弹出=假\nCtrl键时忽略_点音=真\n点击时发音=假\n"
+              "Ctrl键时忽略_移弹=真\n移过时弹出=假\nCtrl键时忽略_移音=真\n移过时发音=假\n保持前端=真\nEsc键退出=假\n");
+    loadSettings(program);
+    std::vector<bool> marks;
+    for (MenuItem* item : program.menu.settingItems()) marks.push_back(item->checked);
+    EXPECT_EQ(marks, (std::vector<bool>{false, true, false, true, false, true, false, true, true, false, false}));
+    EXPECT_EQ(fake.fileStore.reads, 1);
+}
+
 TEST_F(SettingsTest, AMissingKeyDefaultsToTheItemsCurrentMark) {
     writeFile("[菜单配置]\n移过时发音=真\n");
     program.menu.menuHoverPopup.checked = false;

@@ -67,6 +67,7 @@ FileFacts MemoryFileStore::inspect(const std::string& path) {
 }
 
 FileRead MemoryFileStore::readFile(const std::string& path, std::size_t limit) {
+    ++reads;
     const std::string target = resolve(path);
     const auto it = files.find(target);
     if (it != files.end()) {
@@ -289,10 +290,11 @@ void FakePlatform::exitProcess(int exitCode) {
     throw ProgramExit{exitCode};
 }
 
-std::string FakePlatform::LoggingSettingsFile::readText(const std::string& path, std::string_view section,
-                                                        std::string_view key, std::string_view defaultText) {
-    log_.add("settings.read " + std::string(key));
-    return ini_.readText(path, section, key, defaultText);
+std::vector<std::string> FakePlatform::LoggingSettingsFile::readTexts(const std::string& path,
+                                                                      std::string_view section,
+                                                                      std::span<const SettingText> keys) {
+    log_.add("settings.read " + std::to_string(keys.size()));
+    return ini_.readTexts(path, section, keys);
 }
 
 Problem FakePlatform::LoggingSettingsFile::writeTexts(const std::string& path, std::string_view section,

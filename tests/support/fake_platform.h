@@ -8,7 +8,7 @@
 //   card.load | card.picture N | card.move X,Y | card.show | card.hide | card.drag
 //   main.load | main.visible 0|1 | main.onTop 0|1 | main.escCloses 0|1 | main.size W,H
 //   loop | menu X,Y | message CAPTION | about.open | about.restore | about.activate | about.close |
-//   about.drag | settings.read KEY | settings.write N | start.write "PATH" ARGUMENT | start.remove |
+//   about.drag | settings.read N | settings.write N | start.write "PATH" ARGUMENT | start.remove |
 //   icon.show TIP | icon.hide | exit N | problem LINE | fatal LINE
 #pragma once
 
@@ -55,6 +55,7 @@ public:
     std::set<std::string> unwritable;          // files this process may not open for writing
     bool failWrites = false;                   // every write fails, as on a full disk
     bool noTemporary = false;                  // the folder takes no temporary file
+    int reads = 0;
     int replacements = 0;
     int rewrites = 0;
 
@@ -235,8 +236,8 @@ public:
     public:
         LoggingSettingsFile(CallLog& log, FileStorePort& files) : log_(log), ini_(files) {}
         FileFacts inspect(const std::string& path) override { return ini_.inspect(path); }
-        std::string readText(const std::string& path, std::string_view section, std::string_view key,
-                             std::string_view defaultText) override;
+        std::vector<std::string> readTexts(const std::string& path, std::string_view section,
+                                           std::span<const SettingText> keys) override;
         Problem writeTexts(const std::string& path, std::string_view section,
                            std::span<const SettingText> texts) override;
 

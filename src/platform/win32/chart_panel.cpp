@@ -1,6 +1,7 @@
 #include "platform/win32/chart_panel.h"
 
 #include <algorithm>
+#include <system_error>
 
 #include <windowsx.h>
 
@@ -21,9 +22,19 @@ COLORREF toColorRef(Colour c) { return RGB(c.red, c.green, c.blue); }
 }  // namespace
 
 ChartPanel::ChartPanel(HINSTANCE instance, const MainWindowDesign& design, ProgramBinding& binding)
-    : instance_(instance), design_(design), binding_(binding) {}
+    : instance_(instance), design_(design), binding_(binding) {
+    try {
+        chartPixels_ = std::async(std::launch::async, [gif = design.chartPicture] { return pixelBitmapOf(gif); });
+    } catch (const std::system_error&) {
+        // No thread to be had: create() decodes the chart itself.
+    }
+}
 
 ChartPanel::~ChartPanel() {
+    if (chartPixels_.valid()) {
+        const PixelBitmap pixels = chartPixels_.get();
+        if (pixels.bitmap != nullptr) DeleteObject(pixels.bitmap);
+    }
     if (canvas_ != nullptr) {
         SelectObject(canvas_, canvasPreviousBrush_);
         SelectObject(canvas_, canvasPreviousPen_);
@@ -42,7 +53,7 @@ void ChartPanel::create(HWND parent) {
 
     const int width = design_.panelSize.width;
     const int height = design_.panelSize.height;
-    chart_ = Picture(design_.chartPicture);
+    chart_ = chartPixels_.valid() ? Picture(chartPixels_.get()) : Picture(design_.chartPicture);
 
     void* bits = nullptr;
     canvas_ = CreateCompatibleDC(nullptr);

@@ -1,5 +1,7 @@
 // 画板, the chart panel: a child window over the whole client area of the main window.
-// Implements: ChartPanelPort. The chart picture is copied into a persistent off-screen bitmap;
+// Implements: ChartPanelPort. The chart picture is decoded on a thread of its own from the moment
+// the panel is made, while the main window is created (which takes Wine far longer), and then
+// copied into a persistent off-screen bitmap;
 // every clear and rectangle goes to that bitmap and at once to the screen, and WM_PAINT is served
 // from it, so frames survive covering. A solid 5 px pen in copy mode and a hollow brush; the
 // system's hand cursor over hot spots, the arrow elsewhere. Its mouse messages become the chart
@@ -9,6 +11,8 @@
 #pragma once
 
 #include <windows.h>
+
+#include <future>
 
 #include "platform/ports.h"
 #include "program/program.h"
@@ -49,6 +53,7 @@ private:
     const MainWindowDesign& design_;
     ProgramBinding& binding_;
     HWND hwnd_ = nullptr;
+    std::future<PixelBitmap> chartPixels_;  // until create() takes it
     Picture chart_;
     HDC canvas_ = nullptr;  // the off-screen bitmap, with the pen and the hollow brush selected
     HBITMAP canvasBitmap_ = nullptr;

@@ -6,6 +6,7 @@
 
 #include <iterator>
 
+#include "platform/win32/system_library.h"
 #include "platform/win32/text.h"
 #include "platform/win32/window_proc.h"
 
@@ -19,7 +20,8 @@ constexpr wchar_t className[] = L"FonikaHyperlink";
 std::wstring registeredBrowser() {
     wchar_t path[MAX_PATH * 2] = {};
     DWORD length = static_cast<DWORD>(std::size(path));
-    if (FAILED(AssocQueryStringW(ASSOCF_NONE, ASSOCSTR_EXECUTABLE, L"http", L"open", path, &length))) {
+    static const auto query = systemFunction<decltype(&AssocQueryStringW)>(L"shlwapi.dll", "AssocQueryStringW");
+    if (query == nullptr || FAILED(query(ASSOCF_NONE, ASSOCSTR_EXECUTABLE, L"http", L"open", path, &length))) {
         return {};
     }
     return path;
@@ -32,15 +34,19 @@ bool started(HINSTANCE result) { return reinterpret_cast<INT_PTR>(result) > 32; 
 bool openThroughShell(const std::wstring& target) {
     // The shell's verbs may run through COM; the window thread joins an apartment the first time
     // a link is opened (not at start-up, where it would only cost time).
-    static const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    static const auto joinApartment = systemFunction<decltype(&CoInitializeEx)>(L"ole32.dll", "CoInitializeEx");
+    static const HRESULT com =
+        joinApartment != nullptr ? joinApartment(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE) : E_FAIL;
     (void)com;
-    if (started(ShellExecuteW(nullptr, L"open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL))) {
+    static const auto execute = systemFunction<decltype(&ShellExecuteW)>(L"shell32.dll", "ShellExecuteW");
+    if (execute == nullptr) return false;
+    if (started(execute(nullptr, L"open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL))) {
         return true;
     }
     const std::wstring browser = registeredBrowser();
     if (browser.empty()) return false;
     const std::wstring argument = L"\"" + target + L"\"";
-    return started(ShellExecuteW(nullptr, L"open", browser.c_str(), argument.c_str(), nullptr, SW_SHOWNORMAL));
+    return started(execute(nullptr, L"open", browser.c_str(), argument.c_str(), nullptr, SW_SHOWNORMAL));
 }
 
 Hyperlink::Hyperlink(const AboutControl& control, HFONT font, const LinkColours& colours)

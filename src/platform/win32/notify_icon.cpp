@@ -7,6 +7,7 @@
 
 #include "app/commands.h"
 #include "app/lifecycle.h"
+#include "platform/win32/system_library.h"
 #include "platform/win32/text.h"
 #include "platform/win32/window_up.h"
 #include "shell/notify_icon.h"
@@ -96,7 +97,8 @@ void NotifyIcon::send(DWORD command) {
     }
     const std::size_t tipBytes = std::min(record_.szTip.size(), sizeof data.szTip - 1);
     std::memcpy(data.szTip, record_.szTip.data(), tipBytes);
-    Shell_NotifyIconA(command, &data);
+    static const auto notify = systemFunction<decltype(&Shell_NotifyIconA)>(L"shell32.dll", "Shell_NotifyIconA");
+    if (notify != nullptr) notify(command, &data);
 }
 
 }  // namespace fonika::win32

@@ -7,22 +7,15 @@
 
 namespace fonika::win32 {
 
-namespace {
-
-// A top-down 32-bit DIB section holding the decoded pixels; nullptr when the bytes are no GIF.
-HBITMAP bitmapOf(Bytes gif, int& width, int& height) {
+PixelBitmap pixelBitmapOf(Bytes gif) {
     const std::optional<DecodedImage> image = decodeGif(gif);
-    if (!image) return nullptr;
+    if (!image) return {};
     void* bits = nullptr;
     HBITMAP bitmap = newPixelBitmap(image->width, image->height, &bits);
-    if (bitmap == nullptr) return nullptr;
+    if (bitmap == nullptr) return {};
     std::memcpy(bits, image->pixels.data(), image->pixels.size() * sizeof image->pixels[0]);
-    width = image->width;
-    height = image->height;
-    return bitmap;
+    return {bitmap, image->width, image->height};
 }
-
-}  // namespace
 
 HBITMAP newPixelBitmap(int width, int height, void** bits) {
     BITMAPINFO info{};
@@ -35,8 +28,9 @@ HBITMAP newPixelBitmap(int width, int height, void** bits) {
     return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0);
 }
 
-Picture::Picture(Bytes gif) {
-    bitmap_ = bitmapOf(gif, width_, height_);
+Picture::Picture(Bytes gif) : Picture(pixelBitmapOf(gif)) {}
+
+Picture::Picture(PixelBitmap pixels) : bitmap_(pixels.bitmap), width_(pixels.width), height_(pixels.height) {
     if (bitmap_ == nullptr) return;
     dc_ = CreateCompatibleDC(nullptr);
     previous_ = SelectObject(dc_, bitmap_);

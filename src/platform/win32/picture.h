@@ -17,11 +17,22 @@ namespace fonika::win32 {
 // its start.
 HBITMAP newPixelBitmap(int width, int height, void** bits);
 
+// A DIB section with the decoded pixels of a GIF, and its size; no bitmap when the bytes could not
+// be decoded. Made on any thread (it needs no DC); whoever holds it deletes the bitmap.
+struct PixelBitmap {
+    HBITMAP bitmap = nullptr;
+    int width = 0;
+    int height = 0;
+};
+PixelBitmap pixelBitmapOf(Bytes gif);
+
 // A decoded picture selected into its own memory DC; empty when the bytes could not be decoded.
 class Picture {
 public:
     Picture() = default;
     explicit Picture(Bytes gif);
+    // Takes the bitmap over.
+    explicit Picture(PixelBitmap pixels);
     ~Picture();
     Picture(const Picture&) = delete;
     Picture& operator=(const Picture&) = delete;

@@ -1,7 +1,8 @@
-// Functions of the system libraries that the program needs only once its window is up: the
-// shell's (the notification icon, opening a link), COM's and the sound system's. Imported the
-// usual way, those libraries (and what they load in turn) load before the program's first line
-// runs, which costs the start a tenth; looked up here, they load on the first call.
+// Functions of the system libraries that the program needs only once its window is made: the
+// shell's (the notification icon, opening a link), its helpers' (the registered browser), COM's
+// and the sound system's. Imported the usual way, those libraries (and what they load in turn)
+// load before the program's first line runs, which under Wine costs the start more than loading
+// them later does; looked up here, they load on the first call.
 // Implements: systemFunction, a function pointer of the function's own type, from the library
 // already loaded or loaded now (LoadLibraryW), by GetProcAddress.
 // Does not: free a library (it stays loaded until the program ends); report a failure other than
