@@ -48,8 +48,8 @@ TEST(Gbk, EveryDoubleByteCharacterRoundTrips) {
             ++characters;
             const auto back = utf8ToGbk(utf8);
             ASSERT_TRUE(back) << std::hex << lead << trail;
-            // A few characters have two byte pairs; both decode alike.
-            EXPECT_EQ(gbkToUtf8(*back), utf8);
+            // No character of the table has two byte pairs: each one encodes to the pair it came from.
+            EXPECT_EQ(*back, bytes) << std::hex << lead << trail;
         }
     }
     EXPECT_GT(characters, 21000);
