@@ -229,6 +229,13 @@ class Desktop:
             subprocess.run(["wineserver", "-w"], env=self.base_env, check=True)
         self.tools.mkdir(parents=True, exist_ok=True)
         shutil.copy(self.source_probe, self.probe_exe)
+        # The same probe marked as a windowed program, for where the program under test starts it
+        # (as the stand-in browser): a console program started from a windowed one gets a console
+        # window of its own, and Wine now and then leaves that window behind over the desktop.
+        image = bytearray(self.probe_exe.read_bytes())
+        subsystem = int.from_bytes(image[0x3C:0x40], "little") + 0x5C  # in the PE optional header
+        image[subsystem:subsystem + 2] = (2).to_bytes(2, "little")  # IMAGE_SUBSYSTEM_WINDOWS_GUI
+        (self.tools / "probe-windowed.exe").write_bytes(bytes(image))
         self.start_wine()
         # There is no window manager: Wine draws Fonika's frames and captions itself and handles
         # their activation, as Windows does. (Left to a window manager that is not there, every

@@ -56,7 +56,7 @@ def scenario_about_window_links_drag_and_close(ctx):
         links_file.unlink()
     # A stand-in browser and mail program (in this private prefix) that writes down what it was
     # asked to open.
-    handler = f'"{d.tools_windows}\\probe.exe" record "{d.tools_windows}\\links.txt" "%1"'
+    handler = f'"{d.tools_windows}\\probe-windowed.exe" record "{d.tools_windows}\\links.txt" "%1"'
     for scheme in ("http", "https", "mailto"):
         d.reg_add_default(f"Software\\Classes\\{scheme}", f"URL:{scheme}", root="HKLM")
         d.reg_add(f"Software\\Classes\\{scheme}", "URL Protocol", "", root="HKLM")
