@@ -12,7 +12,7 @@
 
 #include "chart/catalogue.h"
 #include "ui/media.h"
-#include "shell/wave_clip.h"
+#include "formats/wave_clip.h"
 
 namespace fonika {
 namespace {

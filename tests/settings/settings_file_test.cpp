@@ -9,9 +9,9 @@
 #include <functional>
 
 #include "app/commands.h"
-#include "settings/ini_encoding.h"
+#include "formats/ini_encoding.h"
 #include "settings/start_with_system.h"
-#include "settings/gbk.h"
+#include "formats/gbk.h"
 #include "settings/ini_settings_file.h"
 #include "support/fake_platform.h"
 #include "support/hex.h"

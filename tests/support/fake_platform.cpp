@@ -5,7 +5,7 @@
 
 #include "app/lifecycle.h"
 #include "chart/catalogue.h"
-#include "shell/wave_clip.h"
+#include "formats/wave_clip.h"
 
 namespace fonika::test {
 

@@ -20,8 +20,8 @@
 #include "screen.h"
 #include "session_end.h"
 #include "settings/ini_settings_file.h"
-#include "shell/mixer.h"
-#include "sound_loader.h"
+#include "mixer/mixer.h"
+#include "pulse_output_loader.h"
 #include "tray_icon.h"
 #include "ui/window_designs.h"
 
@@ -44,11 +44,11 @@ int main(int argc, char* argv[]) {
     QTimer::singleShot(0, &application,
                        [] { QApplication::setWindowIcon(qt::iconFromImages(qt::programIconImages())); });
 
-    qt::SoundLoader* sound = nullptr;
+    qt::PulseOutputLoader* sound = nullptr;
     Mixer mixer([&sound] {
         if (sound != nullptr) sound->wake();
     });
-    qt::SoundLoader soundLoader(mixer);
+    qt::PulseOutputLoader soundLoader(mixer);
     sound = &soundLoader;
     // The sound output starts once the window is up: it costs the start-up nothing.
     QTimer::singleShot(0, &application, [&soundLoader] { soundLoader.start(); });

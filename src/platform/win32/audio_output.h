@@ -22,7 +22,7 @@
 
 #include <mmsystem.h>
 
-#include "shell/mixer.h"
+#include "mixer/mixer.h"
 
 namespace fonika::win32 {
 

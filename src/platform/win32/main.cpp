@@ -12,10 +12,13 @@
 #include "platform/win32/chart_panel.h"
 #include "platform/win32/context_menu.h"
 #include "platform/win32/main_window.h"
+#include "platform/win32/message_box.h"
 #include "platform/win32/message_loop.h"
 #include "platform/win32/notify_icon.h"
 #include "platform/win32/file_store.h"
+#include "platform/win32/process_facts.h"
 #include "platform/win32/registry_start_entry.h"
+#include "platform/win32/screen.h"
 #include "platform/win32/window_up.h"
 #include "ui/window_designs.h"
 

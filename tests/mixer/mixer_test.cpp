@@ -1,6 +1,6 @@
 // The mixer, pulled as an audio thread would pull it: samples in order at the right rate, clips
 // that overlap sum, a stop silences at once, and bad clips play nothing.
-#include "shell/mixer.h"
+#include "mixer/mixer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "shell/mixer.h"
+#include "mixer/mixer.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "shell/wave_clip.h"
+#include "formats/wave_clip.h"
 
 namespace fonika {
 

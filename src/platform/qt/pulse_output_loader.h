@@ -1,4 +1,4 @@
-// Sound, the program's side: the core's mixer and the fonika-sound module that plays it.
+// Sound, the program's side: the core's mixer and the fonika-pulse module that plays it.
 //   + loads the module once the window is up (beside the executable in the build folder, or in
 //     ../lib/fonika/ once installed) and starts its output over the mixer
 //   + wakes the output when the mixer starts a clip
@@ -7,18 +7,18 @@
 
 #include <memory>
 
-#include "shell/mixer.h"
-#include "sound_module.h"
+#include "mixer/mixer.h"
+#include "pulse_output.h"
 
 namespace fonika::qt {
 
-class SoundLoader {
+class PulseOutputLoader {
 public:
-    explicit SoundLoader(Mixer& mixer) : mixer_(mixer) {}
-    ~SoundLoader();
+    explicit PulseOutputLoader(Mixer& mixer) : mixer_(mixer) {}
+    ~PulseOutputLoader();
 
-    SoundLoader(const SoundLoader&) = delete;
-    SoundLoader& operator=(const SoundLoader&) = delete;
+    PulseOutputLoader(const PulseOutputLoader&) = delete;
+    PulseOutputLoader& operator=(const PulseOutputLoader&) = delete;
 
     void start();
     // The mixer's clip-started callback (window thread).
@@ -27,7 +27,7 @@ public:
 private:
     Mixer& mixer_;
     void* module_ = nullptr;  // loaded once, never unloaded
-    std::unique_ptr<SoundOutput> output_;
+    std::unique_ptr<PulseOutputHandle> output_;
 };
 
 }  // namespace fonika::qt
