@@ -64,7 +64,7 @@ public:
     std::optional<std::int32_t> popUpMenu(const std::vector<MenuEntry>&, std::int32_t, std::int32_t) override {
         return std::nullopt;
     }
-    void showMessage(std::string_view, std::string_view, const MessageBoxStyle&) override {}
+    void showMessage(std::string_view, std::string_view) override {}
     bool playClip(Bytes) override { return true; }
     void stopAllClips() override {}
     void processPendingMessages() override {}

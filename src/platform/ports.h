@@ -107,8 +107,10 @@ public:
     virtual void show() = 0;
     virtual void hide() = 0;
     virtual bool isVisible() const = 0;
-    // Moves the card with the pointer, as if its title bar had been grabbed, until the left button
-    // is released; returns then.
+    // Starts moving the card with the pointer, as if its title bar had been grabbed, until the left
+    // button is released. Win32 runs the system's move loop and returns after the release; Qt
+    // hands the move to the window manager and returns at once. Nothing the program does after
+    // the call depends on which.
     virtual void dragWithPointer() = 0;
 };
 
@@ -194,21 +196,14 @@ public:
                                                   std::int32_t left, std::int32_t top) = 0;
 };
 
-// A message box.
-enum class MessageIcon { exclamation };
-struct MessageBoxStyle {
-    MessageIcon icon = MessageIcon::exclamation;
-    bool okButtonOnly = true;
-    bool systemModal = true;  // stays above all windows until dismissed
-    bool hasOwner = false;    // no owner: the program's windows keep answering the pointer
-};
-
+// The message box (the program's one is the help text): an exclamation icon and an OK button,
+// system-modal (it stays above all windows until dismissed) and without an owner (the program's
+// windows keep answering the pointer while it is open).
 class MessageBoxPort {
 public:
     virtual ~MessageBoxPort() = default;
     // Shows the box and returns when it has been dismissed; messages keep being dispatched meanwhile.
-    virtual void showMessage(std::string_view text, std::string_view caption,
-                             const MessageBoxStyle& style) = 0;
+    virtual void showMessage(std::string_view text, std::string_view caption) = 0;
 };
 
 // AboutWindow: the owned, borderless about box. Its layout is data (ui/window_designs.h); its
@@ -227,8 +222,8 @@ public:
     virtual void activate() = 0;
     // Destroys the window once the event being handled has returned.
     virtual void closeLater() = 0;
-    // Moves the window with the pointer, as if its title bar had been grabbed, until the left
-    // button is released.
+    // Starts moving the window with the pointer, as the card's dragWithPointer() does (returning
+    // after the release on Win32, at once on Qt).
     virtual void dragWithPointer() = 0;
 };
 

@@ -120,13 +120,9 @@ TEST_F(CommandsTest, ExitSavesAllElevenKeysThenEndsWithCodeZero) {
     EXPECT_EQ(fake.fileStore.replacements, 1);
 }
 
-TEST_F(CommandsTest, HelpShowsTheFourParagraphsInAnOwnerlessSystemModalWarningBox) {
+TEST_F(CommandsTest, HelpShowsTheFourParagraphsInTheMessageBox) {
     choose("帮助");
     EXPECT_EQ(fake.lastMessageCaption, "信息：");
-    EXPECT_EQ(fake.lastMessageStyle.icon, MessageIcon::exclamation);
-    EXPECT_TRUE(fake.lastMessageStyle.okButtonOnly);
-    EXPECT_TRUE(fake.lastMessageStyle.systemModal);
-    EXPECT_FALSE(fake.lastMessageStyle.hasOwner);
     const std::string& text = fake.lastMessageText;
     EXPECT_EQ(text.rfind(
                   "一款英语国际音标学习工具，提供了 48 个常用音标的读音和发音嘴型文字说明以及每个音标所对应的词组。"

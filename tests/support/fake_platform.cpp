@@ -233,10 +233,9 @@ void FakePlatform::chooseMenuCaption(const std::string& caption) {
     };
 }
 
-void FakePlatform::showMessage(std::string_view text, std::string_view caption, const MessageBoxStyle& style) {
+void FakePlatform::showMessage(std::string_view text, std::string_view caption) {
     lastMessageText = std::string(text);
     lastMessageCaption = std::string(caption);
-    lastMessageStyle = style;
     log.add("message " + std::string(caption));
     // The box runs its own loop: queued events are served while it is open.
     processPendingMessages();

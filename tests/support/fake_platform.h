@@ -190,10 +190,9 @@ public:
     void chooseMenuCaption(const std::string& caption);  // the next menus choose this entry
 
     // ---- message box ----
-    void showMessage(std::string_view text, std::string_view caption, const MessageBoxStyle& style) override;
+    void showMessage(std::string_view text, std::string_view caption) override;
     std::string lastMessageText;
     std::string lastMessageCaption;
-    MessageBoxStyle lastMessageStyle;
 
     // ---- sound ----
     bool playClip(Bytes clip) override;

@@ -19,7 +19,6 @@
 #include "platform/win32/process_facts.h"
 #include "platform/win32/registry_start_entry.h"
 #include "platform/win32/screen.h"
-#include "platform/win32/window_up.h"
 #include "ui/window_designs.h"
 
 namespace {
@@ -32,7 +31,6 @@ struct Win32Platform {
           cardWindow(instance, fonika::cardWindowDesign(), mainWindow, binding),
           aboutWindow(instance, mainWindow, binding),
           menu(mainWindow),
-          messageBoxes(mainWindow),
           process(mainWindow),
           notifyIcon(mainWindow, binding) {}
 
@@ -66,7 +64,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandL
     // which binds itself; only runProgram makes the windows from which events come.
     fonika::ProgramBinding binding;
     Win32Platform platform(instance, binding);
-    fonika::win32::whenWindowIsUp([&platform] { platform.audio.prepare(); });
+    platform.mainWindow.whenUp([&platform] { platform.audio.prepare(); });
     fonika::Program program(platform.ports(), binding);
     return fonika::runProgram(program);
 }

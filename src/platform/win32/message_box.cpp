@@ -4,18 +4,10 @@
 
 namespace fonika::win32 {
 
-void MessageBoxes::showMessage(std::string_view text, std::string_view caption, const MessageBoxStyle& style) {
-    UINT flags = 0;
-    switch (style.icon) {
-    case MessageIcon::exclamation:
-        flags |= MB_ICONEXCLAMATION;
-        break;
-    }
-    flags |= style.okButtonOnly ? MB_OK : MB_OKCANCEL;
-    if (style.systemModal) flags |= MB_SYSTEMMODAL;
+void MessageBoxes::showMessage(std::string_view text, std::string_view caption) {
     const std::wstring wideText = widen(text);
     const std::wstring wideCaption = widen(caption);
-    MessageBoxW(style.hasOwner ? owner_.handle() : nullptr, wideText.c_str(), wideCaption.c_str(), flags);
+    MessageBoxW(nullptr, wideText.c_str(), wideCaption.c_str(), MB_ICONEXCLAMATION | MB_OK | MB_SYSTEMMODAL);
 }
 
 }  // namespace fonika::win32

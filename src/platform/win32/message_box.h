@@ -1,21 +1,17 @@
 // The help box.
-// Implements: MessageBoxPort: MessageBoxW with the style's icon, buttons, modality and owner.
+// Implements: MessageBoxPort: MessageBoxW with MB_ICONEXCLAMATION, MB_OK and MB_SYSTEMMODAL, and
+// no owner window.
 #pragma once
 
 #include <windows.h>
 
 #include "platform/ports.h"
-#include "platform/win32/main_window.h"
 
 namespace fonika::win32 {
 
 class MessageBoxes final : public MessageBoxPort {
 public:
-    explicit MessageBoxes(const MainWindow& owner) : owner_(owner) {}
-    void showMessage(std::string_view text, std::string_view caption, const MessageBoxStyle& style) override;
-
-private:
-    const MainWindow& owner_;
+    void showMessage(std::string_view text, std::string_view caption) override;
 };
 
 }  // namespace fonika::win32

@@ -9,7 +9,6 @@
 #include "app/lifecycle.h"
 #include "platform/win32/system_library.h"
 #include "platform/win32/text.h"
-#include "platform/win32/window_up.h"
 #include "shell/notify_icon.h"
 
 namespace fonika::win32 {

@@ -406,7 +406,7 @@ private slots:
             return true;
         });
         qt::MessageBox messageBox;
-        messageBox.showMessage("第一段\r\n\r\n第二段", "信息：", MessageBoxStyle{});
+        messageBox.showMessage("第一段\r\n\r\n第二段", "信息：");
         QVERIFY(timerRan);
         QCOMPARE(title, QStringLiteral("信息："));
         QCOMPARE(text, QStringLiteral("第一段\n\n第二段"));
