@@ -5,6 +5,7 @@
 #include "app/help_about.h"
 #include "settings/settings_file.h"
 #include "settings/start_with_system.h"
+#include "shell/notify_icon.h"
 
 namespace fonika {
 
@@ -47,6 +48,9 @@ void runMenuCommand(Program& program, MenuItem& item) {
 
 void exitProgram(Program& program) {
     saveSettings(program);
+    // Ended at once, the process destroys no window: the icon goes first, or a stale one would
+    // stay in the tray.
+    removeNotifyIcon(program);
     program.ports.process.exitProcess(0);
 }
 

@@ -18,7 +18,7 @@ void popUpContextMenu(Program& program);
 // commands; everything else does nothing. No command but "退出" writes the settings file.
 void runMenuCommand(Program& program, MenuItem& item);
 
-// Saves the settings and ends the process at once with exit code 0.
+// Saves the settings, removes the notification icon and ends the process at once with exit code 0.
 void exitProgram(Program& program);  // does not return
 
 // The chart panel's right press: opens the context menu at the pointer; plays nothing,

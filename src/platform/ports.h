@@ -1,6 +1,9 @@
-// The few types that every part of the program shares, and the ports through which the portable
-// logic reaches the platform. The logic includes only this header and the standard library; each
-// platform (Win32, Qt, the in-memory test adapter) supplies an adapter for every port.
+// The few types that every part of the program shares, and the ports: what a platform must supply
+// to the portable logic, and nothing else. The logic includes only this header and the standard
+// library; each platform (Win32, Qt, the in-memory test adapter) supplies an adapter for every
+// port. What the program does itself is not here: it mixes its sound (mixer/mixer.h), to an output
+// that a platform supplies, and keeps its INI settings file (settings/ini_settings_file.h) in a
+// file store that a platform supplies.
 //
 // Conventions for all ports:
 // - Every call comes from the one window thread, except where a port says otherwise.
@@ -114,16 +117,25 @@ public:
     virtual void dragWithPointer() = 0;
 };
 
-// Sound: clips are complete RIFF/WAVE files; the core's mixer implements this port, and the
-// platform only supplies an output stream that pulls mixed samples from it.
-class SoundPort {
+class Mixer;  // mixer/mixer.h
+
+// The sound output: an audio stream of the platform's that plays what the program's mixer mixes,
+// pulling the samples on a thread of its own (the mixer's thread contract: mixer/mixer.h). The
+// program attaches its mixer when it is made and detaches it before it ends; in between the mixer
+// tells the output of every start and stop.
+class SoundOutputPort {
 public:
-    virtual ~SoundPort() = default;
-    // Starts the clip and returns at once; clips already sounding go on, so clips overlap. False,
-    // with no sound, when the bytes are no playable clip. The bytes must outlive the playback.
-    virtual bool playClip(Bytes clip) = 0;
-    // Every clip still sounding stops; returns without waiting.
-    virtual void stopAllClips() = 0;
+    virtual ~SoundOutputPort() = default;
+    // The output may pull from this mixer from now on. Returns at once.
+    virtual void attach(Mixer& mixer) = 0;
+    // Returns once the output no longer touches the mixer, which is about to go.
+    virtual void detach() = 0;
+    // The mixer started a clip (these bytes, for an adapter that records what played): an output
+    // that went idle while nothing played plays again. Returns at once.
+    virtual void clipStarted(Bytes clip) = 0;
+    // The mixer stopped every clip: an output that queues samples ahead drops what it still holds
+    // from before the stop. Returns at once.
+    virtual void clipsStopped() = 0;
 };
 
 // The window thread's message loop and waits.
@@ -258,32 +270,7 @@ struct FileWrite {
 // A failure the user should hear about, in words ("... is read-only"); nothing when all went well.
 using Problem = std::optional<std::string>;
 
-// The settings file: a private-profile (INI) file. Keys, values and the section name are UTF-8
-// here; on disk they are GBK (code page 936) with CRLF line ends, or the file's own encoding when
-// it starts with a byte-order mark. A key with its value to write, or with its default to read.
-struct SettingText {
-    std::string_view key;
-    std::string_view value;
-};
-
-class SettingsFilePort {
-public:
-    virtual ~SettingsFilePort() = default;
-    // What is at the path (links followed).
-    virtual FileFacts inspect(const std::string& path) = 0;
-    // One text for each key, in order: the key's value (at most 10239 bytes of it), or the
-    // default text given with the key when the file, the section or the key does not exist, or
-    // the path names no regular file. The file is read once for all the keys.
-    virtual std::vector<std::string> readTexts(const std::string& path, std::string_view section,
-                                               std::span<const SettingText> keys) = 0;
-    // Writes the keys in order, as so many single writes would: creates the file and the section
-    // when missing, replaces a key's value in place or appends the key at the end of the section.
-    // All or nothing: on any failure the file on disk is as it was, and the problem says why.
-    virtual Problem writeTexts(const std::string& path, std::string_view section,
-                               std::span<const SettingText> texts) = 0;
-};
-
-// Whole files, for the program's own settings-file code.
+// Whole files, in which the program keeps its settings file (settings/ini_settings_file.h).
 class FileStorePort {
 public:
     virtual ~FileStorePort() = default;

@@ -8,6 +8,7 @@
 #include "app/help_about.h"
 #include "settings/settings_file.h"
 #include "settings/start_with_system.h"
+#include "shell/notify_icon.h"
 #include "support/fake_platform.h"
 #include "ui/window_designs.h"
 
@@ -73,7 +74,7 @@ TEST_F(CommandsTest, EverySettingChosenTwiceReturnsToItsFirstStateAndWritesNoFil
         EXPECT_EQ(item->checked, first) << item->name;
     }
     EXPECT_FALSE(fake.settingsBytes());
-    EXPECT_EQ(fake.log.count("settings.write 11"), 0U);
+    EXPECT_EQ(fake.log.count("file.replace Fonika.ini"), 0U);
 }
 
 TEST_F(CommandsTest, ThreeTogglesApplyTheirNewStateAtOnce) {
@@ -115,9 +116,19 @@ TEST_F(CommandsTest, ExitSavesAllElevenKeysThenEndsWithCodeZero) {
     } catch (const ProgramExit& e) {
         EXPECT_EQ(e.code, 0);
     }
-    EXPECT_THAT(fake.calls, ElementsAre("menu 103,103", "settings.write 11", "exit 0"));
+    EXPECT_THAT(fake.calls, ElementsAre("menu 103,103", "file.replace Fonika.ini", "exit 0"));
     ASSERT_TRUE(fake.settingsBytes());
     EXPECT_EQ(fake.fileStore.replacements, 1);
+}
+
+TEST_F(CommandsTest, ExitRemovesTheIconItselfBeforeTheProcessEnds) {
+    // The process ends at once and destroys no window, so no window's going removes the icon.
+    installNotifyIcon(program, notifyIconTip);
+    fake.chooseMenuCaption("退出");
+    fake.calls.clear();
+    EXPECT_THROW(popUpContextMenu(program), ProgramExit);
+    EXPECT_THAT(fake.calls, ElementsAre("menu 103,103", "file.replace Fonika.ini", "icon.hide", "exit 0"));
+    EXPECT_FALSE(fake.icon);
 }
 
 TEST_F(CommandsTest, HelpShowsTheFourParagraphsInTheMessageBox) {

@@ -49,7 +49,7 @@ TEST_F(StartUpTest, TheCreationStepsRunInTheirFixedOrder) {
     runProgram(program);
     const std::vector<std::string> milestones = {
         "main.load", "main.size 538,488", "main.size 538,493",
-        "settings.read 11", "main.onTop 1", "main.escCloses 1",
+        "file.read Fonika.ini", "main.onTop 1", "main.escCloses 1",
         "start.write \"C:\\Program Files\\Fonika\\Fonika.exe\" 隐藏", "card.load",
         "icon.show Fonika(Qira)", "main.visible 1"};
     std::ptrdiff_t previous = -1;
@@ -61,8 +61,8 @@ TEST_F(StartUpTest, TheCreationStepsRunInTheirFixedOrder) {
     }
     // One reading of the file for all eleven keys, then keep-on-top, Esc-closes and the entry,
     // with nothing in between.
-    const std::ptrdiff_t read = at("settings.read 11");
-    EXPECT_EQ(fake.log.count("settings.read 11"), 1U);
+    const std::ptrdiff_t read = at("file.read Fonika.ini");
+    EXPECT_EQ(fake.log.count("file.read Fonika.ini"), 1U);
     EXPECT_EQ(at("main.onTop 1"), read + 1);
     EXPECT_EQ(at("main.escCloses 1"), read + 2);
     EXPECT_EQ(at("start.write \"C:\\Program Files\\Fonika\\Fonika.exe\" 隐藏"), read + 3);
@@ -117,7 +117,7 @@ TEST_F(StartUpTest, CloseSavesThenTheWindowGoingRemovesTheIcon) {
     program.menu.menuHoverSound.checked = false;  // changed while the program ran
     fake.calls.clear();
     requestMainWindowClose(fake, program);
-    EXPECT_THAT(fake.calls, ElementsAre("settings.write 11", "icon.hide", "main.destroyed"));
+    EXPECT_THAT(fake.calls, ElementsAre("file.replace Fonika.ini", "icon.hide", "main.destroyed"));
     EXPECT_FALSE(fake.icon);
     EXPECT_FALSE(program.shownIconTip);
     // What was saved is the state at the close.
@@ -132,7 +132,7 @@ TEST_F(StartUpTest, CloseRequestsAreNeverRefused) {
     runProgram(program);
     EXPECT_TRUE(onMainWindowCloseRequested(program));
     EXPECT_TRUE(onMainWindowCloseRequested(program));
-    EXPECT_EQ(fake.log.count("settings.write 11"), 2U) << "saved every time, changed or not";
+    EXPECT_EQ(fake.log.count("file.replace Fonika.ini"), 2U) << "saved every time, changed or not";
 }
 
 TEST_F(StartUpTest, ACloseWhileTheLoopRunsSavesRemovesTheIconAndEndsTheProgramWithZero) {
@@ -140,9 +140,9 @@ TEST_F(StartUpTest, ACloseWhileTheLoopRunsSavesRemovesTheIconAndEndsTheProgramWi
     EXPECT_EQ(runProgram(program), 0);
     const auto loop = at("loop");
     ASSERT_NE(loop, -1);
-    EXPECT_GT(at("settings.write 11"), loop) << "saved by the close, not at start-up";
-    EXPECT_EQ(fake.log.count("settings.write 11"), 1U);
-    EXPECT_GT(at("icon.hide"), at("settings.write 11"));
+    EXPECT_GT(at("file.replace Fonika.ini"), loop) << "saved by the close, not at start-up";
+    EXPECT_EQ(fake.log.count("file.replace Fonika.ini"), 1U);
+    EXPECT_GT(at("icon.hide"), at("file.replace Fonika.ini"));
     EXPECT_FALSE(fake.icon);
 }
 

@@ -18,10 +18,15 @@ bool playingIn(void* mixer) { return static_cast<Mixer*>(mixer)->isPlaying(); }
 
 }  // namespace
 
-PulseOutputLoader::~PulseOutputLoader() { output_.reset(); }  // stops the output before the mixer goes
+PulseOutputLoader::~PulseOutputLoader() { detach(); }
+
+void PulseOutputLoader::detach() {
+    output_.reset();  // stops the output's thread
+    mixer_ = nullptr;
+}
 
 void PulseOutputLoader::start() {
-    if (output_) return;
+    if (output_ || mixer_ == nullptr) return;
     // The folder as the bytes the system gave: a QString could not hold a name that is no UTF-8.
     const std::string path = executablePath();
     const std::string directory = path.substr(0, path.rfind('/'));
@@ -38,7 +43,7 @@ void PulseOutputLoader::start() {
         return;
     }
     MixerSource source;
-    source.mixer = &mixer_;
+    source.mixer = mixer_;
     source.pull = pullFrom;
     source.playing = playingIn;
     source.rate = Mixer::outputRate;

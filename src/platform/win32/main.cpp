@@ -5,7 +5,6 @@
 #include <windows.h>
 
 #include "app/lifecycle.h"
-#include "settings/ini_settings_file.h"
 #include "platform/win32/about_window.h"
 #include "platform/win32/audio_output.h"
 #include "platform/win32/card_window.h"
@@ -31,13 +30,11 @@ struct Win32Platform {
           cardWindow(instance, fonika::cardWindowDesign(), mainWindow, binding),
           aboutWindow(instance, mainWindow, binding),
           menu(mainWindow),
-          process(mainWindow),
           notifyIcon(mainWindow, binding) {}
 
     fonika::Ports ports() {
-        return fonika::Ports{mainWindow, chartPanel,   cardWindow, aboutWindow, menu,
-                             messageBoxes, audio,         loop,     screen,      process,
-                             settingsFile, startEntry,   notifyIcon};
+        return fonika::Ports{mainWindow, chartPanel, cardWindow, aboutWindow, menu,       messageBoxes, audio,
+                             loop,       screen,     process,    files,       startEntry, notifyIcon};
     }
 
     fonika::win32::ChartPanel chartPanel;
@@ -50,9 +47,7 @@ struct Win32Platform {
     fonika::win32::MessageLoop loop;
     fonika::win32::Screen screen;
     fonika::win32::Process process;
-    // The settings file through the program's own INI code: one atomic replacement per save.
     fonika::win32::FileStore files;
-    fonika::IniSettingsFile settingsFile{files};
     fonika::win32::RegistryStartEntry startEntry;
     fonika::win32::NotifyIcon notifyIcon;
 };

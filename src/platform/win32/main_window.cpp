@@ -109,10 +109,6 @@ void MainWindow::onUp() {
     for (std::function<void()>& task : tasks) task();
 }
 
-void MainWindow::destroy() {
-    if (exists()) DestroyWindow(hwnd_);
-}
-
 void MainWindow::onCloseRequested() {
     if (onMainWindowCloseRequested(binding_.program())) DestroyWindow(hwnd_);
 }

@@ -43,8 +43,6 @@ public:
     // Runs `task` once the message loop has begun (the main window on the screen), in the order
     // queued; at once when it has. For start-up work that the first window need not wait for.
     void whenUp(std::function<void()> task);
-    // Destroys the window (and the windows it owns) without a close request.
-    void destroy();
 
 private:
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -7,7 +7,7 @@
 
 namespace fonika::win32 {
 
-Process::Process(MainWindow& mainWindow) : mainWindow_(mainWindow) {
+Process::Process() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
         const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
@@ -43,9 +43,8 @@ void Process::reportFatalProblem(std::string_view line) {
 }
 
 void Process::exitProcess(int exitCode) {
-    // The windows go first: the main window's destruction removes the notification icon, so no
-    // stale icon stays behind. No close request is made, so nothing is saved a second time.
-    mainWindow_.destroy();
+    // No close request is made, so nothing is saved a second time; the program has removed its
+    // notification icon already.
     ExitProcess(static_cast<UINT>(exitCode));
 }
 

@@ -2,8 +2,8 @@
 // resource script, and would hide the C runtime's header of that name.)
 // Implements: ProcessPort (GetCommandLineW split by the program's rules, GetModuleFileNameW fixed
 // at start, no folder of the user's own for the settings (they live beside the exe), problems
-// through OutputDebugStringW, fatal ones on standard error too, and the end of the program: the
-// main window is destroyed, which removes the notification icon, then ExitProcess).
+// through OutputDebugStringW, fatal ones on standard error too, and the end of the program:
+// ExitProcess, whose clean-up removes the windows).
 #pragma once
 
 #include <optional>
@@ -11,13 +11,12 @@
 #include <vector>
 
 #include "platform/ports.h"
-#include "platform/win32/main_window.h"
 
 namespace fonika::win32 {
 
 class Process final : public ProcessPort {
 public:
-    explicit Process(MainWindow& mainWindow);
+    Process();
     std::vector<std::string> commandLineArguments() const override;
     std::string executableDirectory() const override { return directory_; }
     std::string executableFileName() const override { return fileName_; }
@@ -28,7 +27,6 @@ public:
     [[noreturn]] void exitProcess(int exitCode) override;
 
 private:
-    MainWindow& mainWindow_;
     std::string directory_;
     std::string fileName_;
 };
