@@ -25,9 +25,15 @@ void exitProgram(Program& program);  // does not return
 // highlights nothing.
 void onChartRightPressed(Program& program);
 
-// The notification icon's events: pressing it (the left button) shows a hidden main window and
-// hides a shown one; asking for its menu (the right button's release) opens the context menu.
-void onNotifyIconPressed(Program& program);
-void onNotifyIconMenuRequested(Program& program);
+// The mouse messages of the notification icon that the program acts on, by the standard Windows
+// numbers, which the Win32 adapter passes on as the shell reports them and the Qt adapter reports
+// for its own icon.
+inline constexpr std::int32_t notifyIconLeftButtonDown = 0x0201;
+inline constexpr std::int32_t notifyIconRightButtonUp = 0x0205;
+
+// The notification icon's mouse callback: the left button's press shows a hidden main window and
+// hides a shown one; the right button's release opens the context menu; every other message
+// (moves over the icon, the other presses and releases, double-clicks) does nothing.
+void onNotifyIconMouse(Program& program, std::int32_t mouseMessage);
 
 }  // namespace fonika

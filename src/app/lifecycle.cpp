@@ -52,7 +52,7 @@ void onMainWindowCreated(Program& program) {
     const std::vector<std::string> arguments = ports.process.commandLineArguments();
     fitWindowToChart(ports);
     buildHotSpots(program.spots);
-    loadSettings(program);
+    syncSettings(program, false);
     loadCardWindow(ports);
     installNotifyIcon(program, notifyIconTip);
     // Started hidden, the notification icon is all the user sees until it is pressed.
@@ -62,7 +62,7 @@ void onMainWindowCreated(Program& program) {
 void onMainWindowGoing(Program& program) { removeNotifyIcon(program); }
 
 bool onMainWindowCloseRequested(Program& program) {
-    saveSettings(program);
+    syncSettings(program, true);
     return true;
 }
 

@@ -312,9 +312,9 @@ public:
 
 // The notification-area icon: the program's own icon with a tip, as long as the main window
 // exists. What the user does with it, and the desktop's tray coming back after a restart, reach
-// the program as events: the icon pressed, its menu asked for (app/commands.h), the shell
-// restarted (shell/notify_icon.h). The platform keeps the icon in the tray while it is shown; a tray that is not there
-// yet, or goes away, is no failure.
+// the program as events: the icon's mouse messages (onNotifyIconMouse, app/commands.h), the
+// shell restarted (shell/notify_icon.h). The platform keeps the icon in the tray while it is
+// shown; a tray that is not there yet, or goes away, is no failure.
 class TrayIconPort {
 public:
     virtual ~TrayIconPort() = default;

@@ -19,6 +19,8 @@ std::string settingsFilePath(Program& program) {
     return *userFolder + process.pathSeparator() + fileName;
 }
 
+namespace {
+
 void saveSettings(Program& program) {
     const std::string path = settingsFilePath(program);
     const auto items = program.menu.settingItems();
@@ -50,6 +52,16 @@ void loadSettings(Program& program) {
         if (item == &menu.menuEscExits) program.ports.mainWindow.setEscCloses(item->checked);
     }
     applyStartWithSystem(program);
+}
+
+}  // namespace
+
+void syncSettings(Program& program, bool save) {
+    if (save) {
+        saveSettings(program);
+    } else {
+        loadSettings(program);
+    }
 }
 
 }  // namespace fonika

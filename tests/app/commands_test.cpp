@@ -178,15 +178,24 @@ TEST_F(CommandsTest, AboutClosesOnABackgroundPressAndIsDraggedByThePicture) {
     EXPECT_TRUE(fake.about.created);
 }
 
-TEST_F(CommandsTest, PressingTheNotificationIconTogglesTheWindowAndAskingForItsMenuOpensIt) {
-    onNotifyIconPressed(program);
+TEST_F(CommandsTest, TheIconsLeftPressTogglesTheWindowAndItsRightReleaseOpensTheMenu) {
+    onNotifyIconMouse(program, 0x0201);
     EXPECT_TRUE(fake.main.visible);
-    onNotifyIconPressed(program);
+    onNotifyIconMouse(program, 0x0201);
     EXPECT_FALSE(fake.main.visible);
     EXPECT_THAT(fake.calls, ElementsAre("main.visible 1", "main.visible 0")) << "no menu on a press";
     fake.calls.clear();
-    onNotifyIconMenuRequested(program);
+    onNotifyIconMouse(program, 0x0205);
     EXPECT_THAT(fake.calls, ElementsAre("menu 103,103")) << "the menu, and the window left as it was";
+}
+
+TEST_F(CommandsTest, EveryOtherMouseMessageOfTheIconDoesNothing) {
+    // The shell reports every mouse message over the icon; moves come all the time.
+    for (const std::int32_t message : {0x0200, 0x0202, 0x0203, 0x0204, 0x0206, 0x0207, 0x0208, 0x0209, 0}) {
+        onNotifyIconMouse(program, message);
+        EXPECT_THAT(fake.calls, IsEmpty()) << std::hex << message;
+    }
+    EXPECT_FALSE(fake.main.visible);
 }
 
 TEST_F(CommandsTest, TheStartEntryNamesTheRunningExecutableWhateverItsPath) {

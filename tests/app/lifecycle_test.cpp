@@ -102,7 +102,7 @@ TEST_F(StartUpTest, HiddenStartLeavesOnlyTheIconAndAPressOnItShowsTheChart) {
     EXPECT_EQ(fake.log.count("main.visible 1"), 0U);
     ASSERT_TRUE(fake.icon);
     EXPECT_EQ(*fake.icon, "Fonika(Qira)");
-    onNotifyIconPressed(program);
+    onNotifyIconMouse(program, notifyIconLeftButtonDown);
     EXPECT_TRUE(fake.main.visible);
 }
 
@@ -123,7 +123,7 @@ TEST_F(StartUpTest, CloseSavesThenTheWindowGoingRemovesTheIcon) {
     // What was saved is the state at the close.
     TestProgram next;
     next.fake.fileStore = fake.fileStore;
-    loadSettings(next.program);
+    syncSettings(next.program, false);
     EXPECT_FALSE(next.program.menu.menuHoverSound.checked);
     EXPECT_TRUE(next.program.menu.menuHoverPopup.checked);
 }
