@@ -9,12 +9,12 @@ PY=/usr/bin/python3
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
-$PY tools/clips/make_clips.py --out "$out/clips" >/dev/null
-$PY tools/cards/make_cards.py --out "$out/cards" >/dev/null
-$PY tools/pictures/make_chart.py --out "$out/chart.gif" >/dev/null
-$PY tools/pictures/make_about.py --out-dir "$out" >/dev/null
-$PY tools/pictures/make_icon.py --out-dir "$out/icon" >/dev/null
-$PY tools/gbk/make_gbk_table.py --out "$out/gbk_table.inc"
+$PY -m tools.clips.make_clips --out "$out/clips" >/dev/null
+$PY -m tools.cards.make_cards --out "$out/cards" >/dev/null
+$PY -m tools.pictures.make_chart --out "$out/chart.gif" >/dev/null
+$PY -m tools.pictures.make_about --out-dir "$out" >/dev/null
+$PY -m tools.pictures.make_icon --out-dir "$out/icon" >/dev/null
+$PY -m tools.gbk.make_gbk_table --out "$out/gbk_table.inc"
 
 status=0
 compare() {  # compare <generated> <committed>
@@ -36,10 +36,7 @@ if [ $status = 0 ]; then echo "check-media: every media file is what its generat
 # The checks and the generators' tests run even when a file differs: what they say helps to find
 # out why.
 check() { "$@" || { echo "check-media: failed: $*" >&2; status=1; }; }
-check $PY tools/clips/check_clips.py
-check $PY tools/clips/vowels.py
-check $PY tools/clips/test_clips.py
-check $PY tools/clips/test_vowels.py
-check $PY -m unittest discover -s tools/cards -p 'test_*.py'
-check $PY tools/pictures/test_pictures.py
+check $PY -m tools.clips.check_clips
+check $PY -m tools.clips.vowels
+check $PY -m unittest discover -s tools -t .
 exit $status

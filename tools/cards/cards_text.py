@@ -4,7 +4,7 @@
 This file holds only words; the drawing code is in make_cards.py.  A teacher can
 correct any entry here and regenerate the pictures with
 
-    /usr/bin/python3 tools/cards/make_cards.py
+    /usr/bin/python3 -m tools.cards.make_cards
 
 (run from the repository root).  The generator refuses to write a card whose text
 does not fit, and says which card and which box overflowed; it also refuses a

@@ -1,11 +1,10 @@
-#!/usr/bin/python3
 # -*- coding: utf-8 -*-
 """Draws the 48 information cards of the phonetic chart: assets/cards/01.gif .. 48.gif.
 
 Run from the repository root:
 
-    /usr/bin/python3 tools/cards/make_cards.py            # draw, check, write
-    /usr/bin/python3 tools/cards/make_cards.py --png DIR  # also write PNG copies
+    /usr/bin/python3 -m tools.cards.make_cards            # draw, check, write
+    /usr/bin/python3 -m tools.cards.make_cards --png DIR  # also write PNG copies
 
 The card pops up beside the pointer when the learner hovers or clicks a symbol.
 Every card has the same layout, top to bottom:
@@ -37,20 +36,17 @@ import os
 import re
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(HERE, "..", "pictures"))
-
-import pinned  # noqa: E402  (first: it fixes FreeType's start-up settings)
+from ..pictures import pinned  # first: it fixes FreeType's start-up settings
 
 import numpy as np  # noqa: E402
 from PIL import Image, ImageDraw  # noqa: E402
 
-from cards_text import CARDS, RARE  # noqa: E402
-import notation  # noqa: E402
-from notation import CURRENT_NOTATION, NotationError  # noqa: E402
-from hotspots import SYMBOLS as PHONEMES  # noqa: E402
-from textlayout import (NBSP, NO_LINE_END, NO_LINE_START, Flow, LayoutError,  # noqa: E402
+from .cards_text import CARDS, RARE  # noqa: E402
+from . import notation  # noqa: E402
+from .notation import CURRENT_NOTATION, NotationError  # noqa: E402
+from ..pictures.common import ASSETS  # noqa: E402
+from ..pictures.hotspots import SYMBOLS as PHONEMES  # noqa: E402
+from .textlayout import (NBSP, NO_LINE_END, NO_LINE_START, Flow, LayoutError,  # noqa: E402
                         Style, styled, uses_cjk_font)
 
 font = pinned.font
@@ -685,7 +681,7 @@ def build_all():
 
 def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    ap.add_argument("--out", default=os.path.normpath(os.path.join(HERE, "..", "..", "assets", "cards")),
+    ap.add_argument("--out", default=os.path.join(ASSETS, "cards"),
                     help="output folder (default: assets/cards of this repository)")
     ap.add_argument("--png", metavar="DIR", help="also write PNG copies for viewing")
     args = ap.parse_args(argv)

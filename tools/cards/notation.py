@@ -7,12 +7,7 @@ syllable.  A transcription is read greedily, the longest symbol first, as the le
 read: tʃ, ts, tr, dʒ, dz, dr and the diphthongs are single symbols.
 """
 
-import os
-import sys
-
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pictures"))
-
-from hotspots import SYMBOLS  # noqa: E402
+from ..pictures.hotspots import SYMBOLS
 
 STRESS = "ˈ"
 VOWELS = frozenset(SYMBOLS[28:])          # indices 29..48: long, short and diphthongs

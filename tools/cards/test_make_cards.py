@@ -1,4 +1,3 @@
-#!/usr/bin/python3
 # -*- coding: utf-8 -*-
 """Tests of the card generator: line breaking, reading transcriptions, and that
 its checks catch the faults they are there for (text out of its box, overlapping
@@ -7,7 +6,9 @@ glyphs, wrong GIF flavour or size, drawing in the unseen margin, a wrong symbol,
 transcription or minimal pair in the text table).
 
 Run from the repository root:
-    /usr/bin/python3 -m unittest discover -s tools/cards -p 'test_*.py'
+    /usr/bin/python3 -m tools.cards.test_make_cards
+or with every generator's tests:
+    /usr/bin/python3 -m unittest discover -s tools -t .
 """
 
 import copy
@@ -19,11 +20,9 @@ import unittest
 import numpy as np
 from PIL import Image
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-
-import make_cards as mc  # noqa: E402
-import notation  # noqa: E402
-from textlayout import (NBSP, NO_LINE_END, NO_LINE_START, Flow, LayoutError, Run,  # noqa: E402
+from . import make_cards as mc
+from . import notation
+from .textlayout import (NBSP, NO_LINE_END, NO_LINE_START, Flow, LayoutError, Run,
                         Style, styled)
 
 

@@ -14,10 +14,6 @@ import numpy as np
 
 RATE = 22050
 
-# The two clip formats of the chart: (sample rate, bits per sample).
-FORMAT_A = (11025, 8)
-FORMAT_B = (22050, 16)
-
 
 # --------------------------------------------------------------------------------------------------
 # Sources

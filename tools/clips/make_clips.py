@@ -1,4 +1,3 @@
-#!/usr/bin/python3
 """Build the 48 sound clips of the phonetic chart: assets/clips/01.wav .. 48.wav.
 
 Each clip is one sound as a teacher demonstrates it in class, spoken by espeak-ng's British
@@ -6,8 +5,8 @@ Each clip is one sound as a teacher demonstrates it in class, spoken by espeak-n
 release and a weak schwa, every clip trimmed, faded, brought to one loudness and written in the
 format the chart plays for that symbol.
 
-    /usr/bin/python3 tools/clips/make_clips.py                       # synthetic set
-    /usr/bin/python3 tools/clips/make_clips.py --recordings DIR      # DIR/NN.wav where present
+    /usr/bin/python3 -m tools.clips.make_clips                       # synthetic set
+    /usr/bin/python3 -m tools.clips.make_clips --recordings DIR      # DIR/NN.wav where present
 
 Run it from the repository root. The output is byte-identical from run to run.
 """
@@ -20,15 +19,12 @@ import sys
 
 import numpy as np
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import clipdsp as d  # noqa: E402
-import vowels  # noqa: E402
+from . import clipdsp as d
+from . import vowels
+from .clip_format import byte_rate, clip_format
 
 RP = "en-gb-x-rp"   # the RP voice: open [æ], back [uː], closer [ɪ]
 GB = "en"           # plain British English: its [ɛ] and [ʊ] glide cleanly into [ə]
-
-# Only these five clips are stored as 22050 Hz 16-bit; the others are 11025 Hz 8-bit.
-FORMAT_B_INDICES = frozenset({2, 10, 11, 21, 22})
 
 LONG_VOWEL_MS = 760
 SHORT_VOWEL_MS = 320
@@ -278,10 +274,6 @@ def synthesise(index):
 # --------------------------------------------------------------------------------------------------
 # Shared finishing: the same for synthetic clips and real recordings.
 
-def clip_format(index):
-    return d.FORMAT_B if index in FORMAT_B_INDICES else d.FORMAT_A
-
-
 def trim_recording(x, rate=d.RATE):
     """Cut the silence around a real recording. The sounding part is what lies within 35 dB of
     the loudest 10 ms frame and at least 10 dB above the room noise, judged from the quieter of
@@ -360,8 +352,7 @@ def main(argv=None):
         if source == "recording":
             recorded.append(index)
         symbol = PHONEMES[index - 1][1]
-        rate, bits = clip_format(index)
-        dur = struct.unpack_from("<I", data, 40)[0] / (rate * bits // 8)
+        dur = struct.unpack_from("<I", data, 40)[0] / byte_rate(index)
         print("%02d %-3s %-9s %5.0f ms  %6d bytes" % (index, symbol, source, dur * 1000, len(data)))
     print("total %d bytes in %s" % (total, args.out))
     vowel_clips = [i for i in recorded if i in vowels.MONOPHTHONGS or i in vowels.DIPHTHONGS]

@@ -1,7 +1,6 @@
-#!/usr/bin/python3
 """Tests of the clip checker and of the generator's recordings path.
 
-    /usr/bin/python3 tools/clips/test_clips.py
+    /usr/bin/python3 -m tools.clips.test_clips
 
 The checker is fed good clips and clips broken in one way each; every broken one must be
 rejected with a message naming the fault. The recordings path is fed real-looking WAVs in
@@ -20,16 +19,18 @@ import unittest
 
 import numpy as np
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import check_clips  # noqa: E402
-import clipdsp as d  # noqa: E402
-import make_clips  # noqa: E402
-import vowels  # noqa: E402
+from . import check_clips
+from . import clipdsp as d
+from . import make_clips
+from . import vowels
+from .clip_format import byte_rate, clip_format
+
+REPO_ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 
 def tone_clip(index, seconds=0.6, level_db=-18.0, lead_ms=0.0, fade_out=True, peak=None):
     """A vowel-like test clip in the format of `index`: a 150 Hz harmonic tone with fades."""
-    rate, bits = make_clips.clip_format(index)
+    rate, bits = clip_format(index)
     t = np.arange(int(seconds * rate)) / rate
     x = sum(np.sin(2 * np.pi * 150 * k * t) / k for k in range(1, 6))
     x = d.fade(x, 5.0, 40.0 if fade_out else 0.0, rate)
@@ -151,10 +152,10 @@ class RecordingsPath(unittest.TestCase):
             self.assertEqual(source, "recording")
             self.assertEqual(check_clips.check_bytes(raw, index), [], index)
         raw, _ = make_clips.build(2, self.folder)
-        seconds = struct.unpack_from("<I", raw, 40)[0] / 44100.0
+        seconds = struct.unpack_from("<I", raw, 40)[0] / float(byte_rate(2))
         self.assertLess(abs(seconds - 1.2), 0.1, "silence around the sound must be trimmed")
         raw, _ = make_clips.build(44, self.folder)
-        seconds = struct.unpack_from("<I", raw, 40)[0] / 11025.0
+        seconds = struct.unpack_from("<I", raw, 40)[0] / float(byte_rate(44))
         self.assertLessEqual(seconds, make_clips.MAX_CLIP_MS / 1000.0)
 
     def test_missing_recording_falls_back(self):
@@ -214,11 +215,10 @@ class SameClipsWhateverTheMachine(unittest.TestCase):
         try:
             env = {"PATH": "/usr/bin:/bin"}
             env.update(extra_env)
-            cmd = [sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                                                "make_clips.py"), "--out", out]
+            cmd = [sys.executable, "-m", "tools.clips.make_clips", "--out", out]
             for i in indices:
                 cmd += ["--only", str(i)]
-            subprocess.run(cmd, check=True, env=env, capture_output=True)
+            subprocess.run(cmd, check=True, env=env, cwd=REPO_ROOT, capture_output=True)
             clips = {}
             for i in indices:
                 with open(os.path.join(out, "%02d.wav" % i), "rb") as f:

@@ -1,7 +1,6 @@
-#!/usr/bin/python3
 """Measure the vowel qualities of the clips and hold them against measured British English.
 
-    /usr/bin/python3 tools/clips/vowels.py [FOLDER] [--report-only] [--only=N ...]
+    /usr/bin/python3 -m tools.clips.vowels [FOLDER] [--report-only] [--only=N ...]
 
 For each vowel clip the first two formants are measured by linear prediction (LPC) over its
 steady part and placed on the Bark scale. A monophthong must lie nearest to its own vowel among
@@ -25,8 +24,7 @@ import sys
 
 import numpy as np
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import clipdsp as d  # noqa: E402
+from . import clipdsp as d
 
 # Deterding (1997), male means, F1 and F2 in Hz; schwa as explained above.
 REFERENCE = {

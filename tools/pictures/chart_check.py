@@ -22,8 +22,8 @@ import io
 import numpy as np
 from PIL import Image
 
-import common
-import hotspots as hs
+from . import common
+from . import hotspots as hs
 
 COLOURS = {
     "page": "#FFF7C6",

@@ -9,8 +9,7 @@ import io
 import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import pinned  # noqa: E402  (before Pillow's fonts: it fixes FreeType's start-up settings)
+from . import pinned  # before Pillow's fonts: it fixes FreeType's start-up settings
 
 import numpy as np  # noqa: E402
 from PIL import Image, ImageDraw  # noqa: E402

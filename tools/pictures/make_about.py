@@ -1,4 +1,3 @@
-#!/usr/bin/python3
 """Draws the about window's two pictures.
 
     assets/logo.gif    350 x 195, the program's logo on a white ground (the window's top part)
@@ -9,7 +8,7 @@ Both are GIF87a with a 256-entry palette.  After encoding, the generator reads e
 checks its signature, size, palette, that the logo's ground is white where it meets the window
 and that the drawing is really there; it writes nothing and exits with status 1 otherwise.
 
-    /usr/bin/python3 tools/pictures/make_about.py [--out-dir DIR]
+    /usr/bin/python3 -m tools.pictures.make_about [--out-dir DIR]
 """
 
 import argparse
@@ -17,13 +16,13 @@ import io
 import os
 import sys
 
-import numpy as np
-from PIL import Image
+from . import pinned  # noqa: F401  (first: it fixes FreeType's start-up settings)
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import pinned  # noqa: E402,F401  (first: it fixes FreeType's start-up settings)
-import common  # noqa: E402
-from common import Canvas, font, rounded_rect  # noqa: E402
+import numpy as np  # noqa: E402
+from PIL import Image  # noqa: E402
+
+from . import common  # noqa: E402
+from .common import Canvas, font, rounded_rect  # noqa: E402
 
 WHITE = "#FFFFFF"
 TEAL = "#008473"

@@ -1,4 +1,3 @@
-#!/usr/bin/python3
 """Draws the main window's chart picture (assets/chart.gif, 530 x 459, GIF87a, 256 colours).
 
 The chart shows the 48 symbol tiles and the 7 category labels exactly on the rectangles the
@@ -6,20 +5,18 @@ program tests the pointer against (hotspots.py).  After drawing, the generator d
 is about to write and checks every rectangle (chart_check.py); it writes nothing and exits with
 status 1 when any check fails.
 
-    /usr/bin/python3 tools/pictures/make_chart.py [--out PATH]
+    /usr/bin/python3 -m tools.pictures.make_chart [--out PATH]
 """
 
 import argparse
 import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-
-import pinned  # noqa: E402,F401  (first: it fixes FreeType's start-up settings)
-import chart_check  # noqa: E402
-import common  # noqa: E402
-from common import Canvas, font, rounded_rect, stadium  # noqa: E402
-import hotspots as hs  # noqa: E402
+from . import pinned  # noqa: F401  (first: it fixes FreeType's start-up settings)
+from . import chart_check
+from . import common
+from .common import Canvas, font, rounded_rect, stadium
+from . import hotspots as hs
 
 C = chart_check.COLOURS
 

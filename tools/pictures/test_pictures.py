@@ -1,7 +1,6 @@
-#!/usr/bin/python3
 """Tests of the picture generators and of the chart check.
 
-    /usr/bin/python3 tools/pictures/test_pictures.py
+    /usr/bin/python3 -m tools.pictures.test_pictures
 
 The chart check is only worth something if it rejects wrong charts, so most cases here draw a
 chart that is wrong in one way (a tile a pixel off, a label too short, two symbols swapped, a
@@ -22,18 +21,14 @@ import unittest
 import numpy as np
 from PIL import Image
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
+from . import chart_check
+from . import common
+from . import hotspots as hs
+from . import make_about
+from . import make_chart
+from . import make_icon
+from . import pinned
 
-import chart_check  # noqa: E402
-import common  # noqa: E402
-import hotspots as hs  # noqa: E402
-import make_about  # noqa: E402
-import make_chart  # noqa: E402
-import make_icon  # noqa: E402
-import pinned  # noqa: E402
-
-CARDS_DIR = os.path.join(HERE, "..", "cards")
 
 
 def moved(spots, index, dtop=0, dleft=0, dwidth=0, dheight=0):
@@ -282,13 +277,13 @@ class Generators(unittest.TestCase):
     }
 
     def run_all(self, out, env):
-        py = sys.executable
-        for script, args in (
-                (os.path.join(HERE, "make_chart.py"), ["--out", os.path.join(out, "chart.gif")]),
-                (os.path.join(HERE, "make_about.py"), ["--out-dir", out]),
-                (os.path.join(HERE, "make_icon.py"), ["--out-dir", os.path.join(out, "icon")]),
-                (os.path.join(CARDS_DIR, "make_cards.py"), ["--out", os.path.join(out, "cards")])):
-            subprocess.run([py, script] + args, check=True, env=env, stdout=subprocess.DEVNULL)
+        for module, args in (
+                ("tools.pictures.make_chart", ["--out", os.path.join(out, "chart.gif")]),
+                ("tools.pictures.make_about", ["--out-dir", out]),
+                ("tools.pictures.make_icon", ["--out-dir", os.path.join(out, "icon")]),
+                ("tools.cards.make_cards", ["--out", os.path.join(out, "cards")])):
+            subprocess.run([sys.executable, "-m", module] + args, check=True, env=env,
+                           cwd=common.REPO_ROOT, stdout=subprocess.DEVNULL)
         files = {}
         for root, _, names in os.walk(out):
             for n in names:
