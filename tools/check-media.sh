@@ -38,5 +38,6 @@ if [ $status = 0 ]; then echo "check-media: every media file is what its generat
 check() { "$@" || { echo "check-media: failed: $*" >&2; status=1; }; }
 check $PY -m tools.clips.check_clips
 check $PY -m tools.clips.vowels
+check $PY -m tools.clips.fricatives
 check $PY -m unittest discover -s tools -t .
 exit $status

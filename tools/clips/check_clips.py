@@ -17,7 +17,8 @@ import sys
 from .clip_format import clip_format
 
 MIN_SECONDS, MAX_SECONDS = 0.4, 2.2
-MAX_TOTAL_BYTES = 900 * 1024
+# The program carries the clips: with them and the pictures it must stay within its 3 MB.
+MAX_TOTAL_BYTES = 1536 * 1024
 PEAK_LIMIT_DB = -1.0          # highest allowed sample, dBFS
 LOUDNESS_DB = (-20.0, -16.0)  # window for the RMS of the sounding part, dBFS
 MAX_LEAD_MS = 30.0            # silence allowed before the sound starts
@@ -118,6 +119,9 @@ def check_bytes(raw, index):
         return problems
     if size & 1 and raw[-1] != 0:
         problems.append("pad byte after the odd data chunk is %d, not 0" % raw[-1])
+    if align and size % align:
+        problems.append("data chunk of %d bytes is not a whole number of %d-byte samples"
+                        % (size, align))
     if problems:
         return problems
     seconds = size / float(byte_rate)

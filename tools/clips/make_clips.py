@@ -2,8 +2,9 @@
 
 Each clip is one sound as a teacher demonstrates it in class, spoken by espeak-ng's British
 (Received Pronunciation) voice and then edited: vowels and continuants held, plosives given their
-release and a weak schwa, every clip trimmed, faded, brought to one loudness and written in the
-format the chart plays for that symbol.
+release and a weak schwa, every clip trimmed, faded, brought to one loudness and written as
+22050 Hz 16-bit PCM (clip_format.py), the rate espeak-ng speaks at, so that the hiss above 5.5 kHz
+is kept.
 
     /usr/bin/python3 -m tools.clips.make_clips                       # synthetic set
     /usr/bin/python3 -m tools.clips.make_clips --recordings DIR      # DIR/NN.wav where present
@@ -20,6 +21,7 @@ import sys
 import numpy as np
 
 from . import clipdsp as d
+from . import fricatives
 from . import vowels
 from .clip_format import byte_rate, clip_format
 
@@ -355,10 +357,13 @@ def main(argv=None):
         dur = struct.unpack_from("<I", data, 40)[0] / byte_rate(index)
         print("%02d %-3s %-9s %5.0f ms  %6d bytes" % (index, symbol, source, dur * 1000, len(data)))
     print("total %d bytes in %s" % (total, args.out))
+    # Recordings are the speaker's own sounds: measured and reported, never refused.
     vowel_clips = [i for i in recorded if i in vowels.MONOPHTHONGS or i in vowels.DIPHTHONGS]
     if vowel_clips:
-        # Recordings are the speaker's own vowels: measured and reported, never refused.
         vowels.main([args.out, "--report-only"] + ["--only=%d" % i for i in vowel_clips])
+    hiss_clips = [i for i in recorded if i in fricatives.FRICATIVES]
+    if hiss_clips:
+        fricatives.main([args.out, "--report-only"] + ["--only=%d" % i for i in hiss_clips])
 
 
 if __name__ == "__main__":

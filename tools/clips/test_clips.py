@@ -9,6 +9,7 @@ resampler, its independence from the environment, and the consonant recipes that
 what they leave out (the schwa after b, the dark l) are checked by measurement.
 """
 
+import io
 import os
 import shutil
 import struct
@@ -16,6 +17,7 @@ import subprocess
 import sys
 import tempfile
 import unittest
+from contextlib import redirect_stderr, redirect_stdout
 
 import numpy as np
 
@@ -23,14 +25,17 @@ from . import check_clips
 from . import clipdsp as d
 from . import make_clips
 from . import vowels
-from .clip_format import byte_rate, clip_format
+from . import fricatives
+from .clip_format import FORMAT_A, byte_rate, clip_format
 
 REPO_ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 
-def tone_clip(index, seconds=0.6, level_db=-18.0, lead_ms=0.0, fade_out=True, peak=None):
-    """A vowel-like test clip in the format of `index`: a 150 Hz harmonic tone with fades."""
-    rate, bits = clip_format(index)
+def tone_clip(index, seconds=0.6, level_db=-18.0, lead_ms=0.0, fade_out=True, peak=None,
+              fmt=None):
+    """A vowel-like test clip in the format of `index` (or `fmt`): a 150 Hz harmonic tone with
+    fades."""
+    rate, bits = fmt or clip_format(index)
     t = np.arange(int(seconds * rate)) / rate
     x = sum(np.sin(2 * np.pi * 150 * k * t) / k for k in range(1, 6))
     x = d.fade(x, 5.0, 40.0 if fade_out else 0.0, rate)
@@ -51,9 +56,9 @@ def patch(raw, offset, fmt, value):
     return raw[:offset] + struct.pack(fmt, value) + raw[offset + struct.calcsize(fmt):]
 
 
-def odd_clip(pad):
+def odd_clip(pad, fmt=None):
     """Index-1 clip whose data chunk has an odd length, with the given pad byte (or none)."""
-    good = tone_clip(1)
+    good = tone_clip(1, fmt=fmt)
     size = struct.unpack_from("<I", good, 40)[0]
     data = good[44:44 + size]
     if size % 2 == 0:
@@ -67,30 +72,30 @@ class CheckerRejectsBrokenClips(unittest.TestCase):
         for index in (1, 2, 10, 29, 48):
             self.assertEqual(check_clips.check_bytes(tone_clip(index), index), [], index)
 
-    def test_odd_data_with_zero_pad_passes(self):
-        self.assertEqual(check_clips.check_bytes(odd_clip(b"\x00"), 1), [])
-
     def test_each_fault_is_reported(self):
-        a, b = tone_clip(1), tone_clip(2)
+        a, b = tone_clip(1, fmt=FORMAT_A), tone_clip(2)
         list_chunk = b"LIST" + struct.pack("<I", 4) + b"INFO"
         fact_chunk = b"fact" + struct.pack("<I", 4) + b"\x00\x00\x00\x00"
-        fmt18 = a[:16] + struct.pack("<I", 18) + a[20:36] + b"\x00\x00" + a[36:]
+        fmt18 = b[:16] + struct.pack("<I", 18) + b[20:36] + b"\x00\x00" + b[36:]
         fmt18 = fmt18[:4] + struct.pack("<I", len(fmt18) - 8) + fmt18[8:]
         cases = [
             # (what, file bytes, index, word expected in the message)
-            ("format A at a format B index", a, 2, "sample rate"),
-            ("format B at a format A index", b, 1, "bits per sample"),
-            ("18-byte fmt chunk", fmt18, 1, "fmt chunk is 18"),
-            ("float format tag", patch(a, 20, "<H", 3), 1, "format tag"),
-            ("stereo", patch(a, 22, "<H", 2), 1, "channels"),
+            # Every clip is 22050 Hz 16-bit: the 11025 Hz 8-bit format the program also plays
+            # is refused, at any index.
+            ("format A", a, 1, "sample rate"),
+            ("format A", a, 2, "bits per sample"),
+            ("18-byte fmt chunk", fmt18, 2, "fmt chunk is 18"),
+            ("float format tag", patch(b, 20, "<H", 3), 2, "format tag"),
+            ("stereo", patch(b, 22, "<H", 2), 2, "channels"),
             ("wrong byte rate", patch(b, 28, "<I", 22050), 2, "byte rate"),
             ("wrong block align", patch(b, 32, "<H", 1), 2, "block align"),
-            ("LIST chunk after data", with_chunk_after(a, len(a), list_chunk), 1, "other content"),
-            ("fact chunk before data", with_chunk_after(a, 36, fact_chunk), 1, "not 'data'"),
-            ("RIFF size off by one", patch(a, 4, "<I", len(a) - 7), 1, "RIFF size"),
-            ("RIFX header", b"RIFX" + a[4:], 1, "RIFF"),
+            ("LIST chunk after data", with_chunk_after(b, len(b), list_chunk), 2, "other content"),
+            ("fact chunk before data", with_chunk_after(b, 36, fact_chunk), 2, "not 'data'"),
+            ("RIFF size off by one", patch(b, 4, "<I", len(b) - 7), 2, "RIFF size"),
+            ("RIFX header", b"RIFX" + b[4:], 2, "RIFF"),
             ("odd data without pad byte", odd_clip(b""), 1, "file ends 1 byte"),
             ("odd data with a non-zero pad", odd_clip(b"\x7f"), 1, "pad byte"),
+            ("half a sample at the end", odd_clip(b"\x00"), 1, "whole number of 2-byte"),
             ("too short", tone_clip(1, seconds=0.3), 1, "lasts"),
             ("too long", tone_clip(2, seconds=2.4), 2, "lasts"),
             ("silent", tone_clip(1, level_db=-70.0), 1, "silent"),
@@ -99,7 +104,7 @@ class CheckerRejectsBrokenClips(unittest.TestCase):
             ("peak over -1 dBFS", tone_clip(2, peak=0.95), 2, "peak"),
             ("leading silence", tone_clip(1, lead_ms=120.0), 1, "silence before"),
             ("abrupt end", tone_clip(29, fade_out=False), 29, "click"),
-            ("truncated header", a[:30], 1, "shorter than a WAV header"),
+            ("truncated header", b[:30], 1, "shorter than a WAV header"),
         ]
         for what, raw, index, word in cases:
             problems = check_clips.check_bytes(raw, index)
@@ -242,6 +247,63 @@ class SameClipsWhateverTheMachine(unittest.TestCase):
             shutil.rmtree(empty)
         for i in indices:
             self.assertEqual(plain[i], other[i], "clip %02d differs" % i)
+
+
+class FricativeHiss(unittest.TestCase):
+    """The hiss check refuses a fricative that lost its band above 5.5 kHz, and s or z whose
+    hiss does not lie above that of ʃ or ʒ."""
+
+    @staticmethod
+    def hiss(band, rate=d.RATE, seed=1):
+        """0.6 s of seeded noise through a filter given as (Hz, dB) points, with fades."""
+        x = np.random.default_rng(seed).standard_normal(int(0.6 * rate))
+        x = d.fade(d.spectral_filter(x, band, rate), 20.0, 60.0, rate) * 0.1
+        return x, rate
+
+    def test_lost_band_and_wrong_place(self):
+        high = [(0, -40), (2500, -20), (5000, 0), (9000, 0), (11025, -10)]    # like s
+        low = [(0, -40), (1500, -10), (2500, 0), (5000, 0), (7000, -8), (11025, -20)]  # like ʃ
+        dull = [(0, -40), (2000, 0), (5000, 0), (5400, -90), (11025, -90)]  # nothing above 5.4 kHz
+        x, _ = self.hiss(high)
+        index = {"f": 4, "s": 6, "sh": 7, "z": 17, "zh": 18}
+        cases = [
+            # (what, {index: (samples, rate)}, words expected in the problems, or none)
+            ("s above ʃ", dict(s=self.hiss(high), sh=self.hiss(low)), []),
+            ("s stored at 11025 Hz", dict(s=(d.resample(x, d.RATE, 11025), 11025),
+                                          sh=self.hiss(low)), ["06.wav [s]: 0.0 %"]),
+            ("f cut at 5.4 kHz", dict(f=self.hiss(dull)), ["04.wav [f]", "above 5.5 kHz"]),
+            ("s and ʃ swapped", dict(s=self.hiss(low), sh=self.hiss(high)),
+             ["06.wav [s]: its hiss", "07.wav [ʃ]"]),
+            ("z level with ʒ", dict(z=self.hiss(low, seed=2), zh=self.hiss(low, seed=3)),
+             ["17.wav [z]: its hiss"]),
+        ]
+        for what, clips, words in cases:
+            with self.subTest(what):
+                problems = fricatives.judge(
+                    {index[k]: fricatives.measure(*v) for k, v in clips.items()})
+                if not words:
+                    self.assertEqual(problems, [])
+                for word in words:
+                    self.assertTrue(any(word in p for p in problems), (word, problems))
+
+    def test_command_line_judges_or_reports(self):
+        folder = tempfile.mkdtemp()
+        try:
+            # s given the hiss of ʃ and ʃ that of s.
+            for index, band in ((6, [(0, -40), (1500, -10), (2500, 0), (5000, 0), (7000, -8),
+                                     (11025, -20)]), (7, [(0, -40), (2500, -20), (5000, 0),
+                                                          (9000, 0), (11025, -10)])):
+                x, rate = self.hiss(band)
+                with open(os.path.join(folder, "%02d.wav" % index), "wb") as f:
+                    f.write(d.wav_bytes(d.quantise(x, 16), rate, 16))
+            with redirect_stdout(io.StringIO()), redirect_stderr(io.StringIO()) as err:
+                self.assertEqual(fricatives.main([folder]), 1)
+            self.assertIn("06.wav [s]", err.getvalue())
+            with redirect_stdout(io.StringIO()) as out:
+                self.assertEqual(fricatives.main([folder, "--report-only"]), 0)
+            self.assertIn("note: 06.wav [s]", out.getvalue())
+        finally:
+            shutil.rmtree(folder)
 
 
 class ConsonantRecipes(unittest.TestCase):

@@ -62,7 +62,7 @@ SHORT = (34, 35, 36, 37, 38, 39, 40)
 LONG_TO_SHORT = 1.8
 NEAR_BARK = 1.3          # how close a diphthong's start and end must come to their targets
 
-ANALYSIS_RATE = 11025    # every clip is looked at in the band of format A
+ANALYSIS_RATE = 11025    # the formants are measured in the band up to 5.5 kHz
 ORDER = 12               # 2 coefficients per formant (5-6 below 5.5 kHz) and 2 for the source
 FRAME_MS = 25.0
 HOP_MS = 5.0
