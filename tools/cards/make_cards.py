@@ -58,6 +58,7 @@ RIGHT_LIMIT = 294          # drawing stops here: columns 295..299 are plain marg
 MAX_COLOURS = 256
 MAX_BYTES = 16 * 1024      # keeps all 48 cards well under a megabyte in the exe
 MIN_CJK_PX = 12            # smallest Chinese type that stays legible
+MIN_SYMBOL_PX = 13         # smallest phonetic letters: at 12 px ɜ reads as the digit 3
 
 # Anti-aliasing coverage levels (0 .. AA_LEVELS-1).  Few levels keep the palette
 # exact and the files small while the text still looks smooth.
@@ -91,7 +92,9 @@ def group_of(index):
 # panel below it move down by one strip line.
 HEADER_BAND = (0, 0, WIDTH - 1, 41)
 HEADER_TEXT = (8, 2, 200, 40)
-NOTE_GAP, NOTE_WIDTH = 10, 62   # the header's note on the notation: two short lines
+NOTE_GAP = 10              # the header's note on the notation: two short lines, after the symbol
+NOTE_CJK_PX = 13
+NOTE_SYMBOL_PX = 16        # the symbol in Charis SIL, large enough that ɜ does not read as 3
 GROUP_PILL = (226, 11, 286, 31)
 STRIP_FRAME = (4, 46, RIGHT_LIMIT, 95)
 STRIP_TEXT = (9, 49, 289, 92)
@@ -108,6 +111,8 @@ BODY_CJK_PX = 14           # panel text: Chinese
 BODY_LATIN_PX = 13         # panel text: English words and symbols
 CONTENT_LINE = 18          # line pitch of the panel text
 CONTENT_BASELINE = 14      # baseline below the top of a line
+UNDERLINE_DROP = 2         # the marked letters' underline: this far below the baseline,
+UNDERLINE_PX = 1           # this thick
 PARAGRAPH_GAP = 3
 
 ITEM_GAP = "   "           # between the items of a list line
@@ -133,6 +138,12 @@ class Card:
         step = 255 / (AA_LEVELS - 1)
         lut = [int(round(round(v / step) * step)) for v in range(256)]
         self.img.paste(run.colour, (run.x + l, run.y + t), mask.point(lut))
+        if run.underline:
+            # Under the letters' advance, a little below the baseline: a mark that a thin
+            # letter such as l or i cannot hide.
+            right = run.x + int(round(run.font.getlength(run.text))) - 1
+            top = run.y + UNDERLINE_DROP
+            self.draw.rectangle((run.x, top, right, top + UNDERLINE_PX - 1), fill=run.colour)
 
     def layout(self, box, chars, first_indent=0, max_lines=None, name="text"):
         """The lines that chars break into in box."""
@@ -205,12 +216,12 @@ def draw_card(index, entry):
     if entry["symbol"] in CURRENT_NOTATION:
         _, _, head_line = card.lines[-1]
         left = HEADER_TEXT[0] + int(head_line.width) + NOTE_GAP
-        note = Style(cjk12, lat12, CREAM)
-        card.text("note", (left, 6, left + NOTE_WIDTH - 1, 21), styled("现行教材", note),
-                  15, 12, max_lines=1)
-        card.text("note2", (left, 21, left + NOTE_WIDTH - 1, 36),
+        right = GROUP_PILL[0] - 6
+        note = Style(font("cjk", NOTE_CJK_PX), font("charis-bold", NOTE_SYMBOL_PX), CREAM)
+        card.text("note", (left, 3, right, 19), styled("现行教材", note), 16, 13, max_lines=1)
+        card.text("note2", (left, 20, right, 40),
                   styled("写作 [%s]" % CURRENT_NOTATION[entry["symbol"]], note),
-                  15, 12, max_lines=1)
+                  20, 15, max_lines=1)
     card.rect(GROUP_PILL, fill=CREAM, radius=9)
     pill_text = (GROUP_PILL[0] + 4, GROUP_PILL[1] + 1, GROUP_PILL[2] - 4, GROUP_PILL[3] - 1)
     card.text("group", pill_text, styled(group_of(index), Style(cjkb13, latb13, TEAL)),
@@ -268,7 +279,7 @@ def draw_card(index, entry):
     lat_body, latb_body = font("dejavu", BODY_LATIN_PX), font("dejavu-bold", BODY_LATIN_PX)
     body = Style(cjk_body, lat_body, INK)
     soft = Style(cjk_body, lat_body, SOFT_INK)
-    red = Style(cjkb_body, latb_body, RED)
+    red = Style(cjkb_body, latb_body, RED, underline=True)
 
     def label_of(text, colour):
         return styled(text, Style(cjkb_body, latb_body, colour))
@@ -400,7 +411,7 @@ def check_entry(i, e):
                             % (name, " and ".join("[%s]" % s for s in diff if s), symbol))
     for field in ("how", "pitfall"):
         for inner in re.findall(r"\[([^\]]*)\]", e[field]):
-            if inner in notation.ONSETS:
+            if inner in notation.OTHER_SOUNDS:
                 continue
             try:
                 if notation.syllables(notation.symbols_of(inner)):
@@ -490,6 +501,11 @@ def glyph_missing(f, ch):
     return picture(ch) == _missing_cache[f]
 
 
+def is_phonetic(ch):
+    """A letter of the phonetic alphabet, or the length mark, that English spelling lacks."""
+    return 0x0250 <= ord(ch) <= 0x02FF or ch in "æðθŋ"
+
+
 def boxes_overlap(a, b):
     return not (a[2] < b[0] or b[2] < a[0] or a[3] < b[1] or b[3] < a[1])
 
@@ -523,6 +539,8 @@ def check_layout(card):
                     problems.append("%s: %s has no glyph for %r" % (name, r.font.getname()[0], ch))
             if any(uses_cjk_font(ch) for ch in r.text) and r.font.size < MIN_CJK_PX:
                 problems.append("%s: Chinese text at %d px" % (name, r.font.size))
+            if any(is_phonetic(ch) for ch in r.text) and r.font.size < MIN_SYMBOL_PX:
+                problems.append("%s: phonetic symbols %r at %d px" % (name, r.text, r.font.size))
     all_lines = [(n, ink) for n, inks in ink_by_box.items() for ink in inks]
     for i in range(len(all_lines)):
         for j in range(i + 1, len(all_lines)):

@@ -13,11 +13,14 @@ STRESS = "ˈ"
 VOWELS = frozenset(SYMBOLS[28:])          # indices 29..48: long, short and diphthongs
 SYLLABIC = frozenset("nl")                # n, l after a consonant at a word's end: nation, table
 
-# The starting points of ai, au and ɛə, which the diphthongs' cards name by themselves.
-ONSETS = frozenset(("a", "ɛ"))
+# Sounds outside the chart that the cards name by themselves: the starting points of ai, au and
+# ɛə, and the long [ɛː] that many British speakers now say for ɛə (Cruttenden, Gimson's
+# Pronunciation of English, 8th ed., writes that vowel so).
+OTHER_SOUNDS = frozenset(("a", "ɛ", "ɛː"))
 
-# How current textbooks and dictionaries write the chart's symbols that they have replaced.
-CURRENT_NOTATION = {"i": "ɪ", "ɔ": "ɒ", "u": "ʊ", "əː": "ɜː", "əu": "əʊ", "ɛə": "eə"}
+# How current textbooks and dictionaries write the chart's symbols that they write otherwise.
+CURRENT_NOTATION = {"i": "ɪ", "ɔ": "ɒ", "u": "ʊ", "əː": "ɜː", "əu": "əʊ", "ɛə": "eə",
+                    "ei": "eɪ", "ai": "aɪ", "ɔi": "ɔɪ", "au": "aʊ", "iə": "ɪə", "uə": "ʊə"}
 
 _BY_LENGTH = sorted(SYMBOLS, key=len, reverse=True)
 

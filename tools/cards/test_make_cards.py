@@ -356,7 +356,7 @@ class Cards(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.cards = {i: mc.draw_card(i, mc.CARDS[i]) for i in (1, 32, 34, 44)}
+        cls.cards = {i: mc.draw_card(i, mc.CARDS[i]) for i in (1, 28, 32, 34, 42, 44)}
 
     def texts(self, i, name):
         return [line.text for n, _, line in self.cards[i].lines if n == name]
@@ -364,12 +364,42 @@ class Cards(unittest.TestCase):
     def test_the_notation_note_is_in_the_header_of_exactly_those_symbols(self):
         self.assertEqual(self.texts(34, "note2"), ["写作 [ɪ]"])
         self.assertEqual(self.texts(44, "note2"), ["写作 [əʊ]"])
+        self.assertEqual(self.texts(42, "note2"), ["写作 [aɪ]"])
         self.assertEqual(self.texts(1, "note"), [])
         # The check that guards it: card 1 drawn with a note is refused.
         card = mc.draw_card(34, dict(mc.CARDS[34]))
         problems = mc.check_contents(1, card)
         self.assertTrue(any("header" in p for p in problems), problems)
         self.assertTrue(any("note" in p for p in problems), problems)
+
+    def test_the_note_is_large_enough_to_tell_its_symbols(self):
+        # Fault caught: the note at 12 px, where ɜ of [ɜː] looks like the digit 3.
+        self.assertEqual(mc.check_layout(self.cards[34]), [])
+        saved = mc.NOTE_SYMBOL_PX
+        mc.NOTE_SYMBOL_PX = 12
+        try:
+            small = mc.draw_card(30, mc.CARDS[30])
+        finally:
+            mc.NOTE_SYMBOL_PX = saved
+        problems = mc.check_layout(small)
+        self.assertTrue(any("note2: phonetic symbols" in p and "12 px" in p for p in problems),
+                        problems)
+
+    def test_the_letters_of_the_sound_are_underlined(self):
+        # Fault caught: a thin marked letter (the l of milk, the i of sit) shown only by its
+        # colour, a one-pixel red stroke that is hardly seen.
+        px = np.asarray(self.cards[28].img)
+        found = []
+        for name, _, line in self.cards[28].lines:
+            for r in line.runs:
+                if name == "examples" and r.colour == mc.RED and r.text == "l":
+                    found.append(r)
+                    right = r.x + int(round(r.font.getlength(r.text))) - 1
+                    row = px[r.y + mc.UNDERLINE_DROP, r.x:right + 1]
+                    self.assertTrue((row == mc.RED).all(), (r, row))
+                if r.colour != mc.RED:
+                    self.assertFalse(r.underline, r)
+        self.assertEqual(len(found), 2, "the l of leg and of milk")
 
     def test_a_long_strip_takes_a_third_line_and_moves_the_panel_down(self):
         self.assertEqual(len(self.texts(1, "strip")), 1)

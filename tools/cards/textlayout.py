@@ -41,6 +41,7 @@ class Style:
     cjk: ImageFont.FreeTypeFont
     latin: ImageFont.FreeTypeFont
     colour: Tuple[int, int, int]
+    underline: bool = False
 
     def font_for(self, ch: str) -> ImageFont.FreeTypeFont:
         return self.cjk if uses_cjk_font(ch) else self.latin
@@ -139,6 +140,7 @@ class Run:
     text: str
     font: ImageFont.FreeTypeFont
     colour: Tuple[int, int, int]
+    underline: bool = False
 
     def ink_box(self):
         l, t, r, b = self.font.getbbox(self.text, anchor="ls")
@@ -220,13 +222,15 @@ class Flow:
         buf = ""
         buf_font = None
         buf_colour = None
+        buf_underline = False
         buf_x = x
         text = ""
         prev = None
 
         def flush():
             if buf:
-                runs.append(Run(int(round(buf_x)), baseline, buf, buf_font, buf_colour))
+                runs.append(Run(int(round(buf_x)), baseline, buf, buf_font, buf_colour,
+                                buf_underline))
 
         for item in line_chars:
             if item[0] == "gap":
@@ -239,10 +243,12 @@ class Flow:
             ch, st = item
             font = st.font_for(ch)
             g = mixed_gap(prev, ch, self.gap) if prev is not None else 0.0
-            if g or font is not buf_font or st.colour != buf_colour:
+            if g or font is not buf_font or st.colour != buf_colour \
+                    or st.underline != buf_underline:
                 flush()
                 x += g
-                buf, buf_font, buf_colour, buf_x = "", font, st.colour, x
+                buf, buf_font, buf_colour, buf_underline, buf_x = \
+                    "", font, st.colour, st.underline, x
             buf += ch
             # Advance by the width of the whole run so far, so that kerning and
             # rounding inside a run match what FreeType draws.
