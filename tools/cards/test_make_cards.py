@@ -423,13 +423,66 @@ class Cards(unittest.TestCase):
             mc.draw_card(1, entry)
 
 
+class TwiceTheSize(unittest.TestCase):
+    """The cards drawn anew at twice the size for 200 % screens."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.pairs = {}
+        for i in (20, 32, 37, 47):      # a card per layout: long strip, full panel, note
+            natural = mc.draw_card(i, mc.CARDS[i])
+            cls.pairs[i] = natural, mc.draw_card(i, mc.CARDS[i], 2, natural)
+
+    def test_same_lines_twice_the_size_drawn_anew(self):
+        for i, (natural, large) in self.pairs.items():
+            with self.subTest(card=i):
+                self.assertEqual(large.img.size, (2 * mc.WIDTH, 2 * mc.HEIGHT))
+                self.assertEqual([(n, ln.text) for n, _, ln in large.lines],
+                                 [(n, ln.text) for n, _, ln in natural.lines])
+                self.assertEqual({r.font.size for _, _, ln in large.lines for r in ln.runs},
+                                 {2 * r.font.size for _, _, ln in natural.lines for r in ln.runs})
+                self.assertEqual(mc.check_layout(large), [])
+                self.assertEqual(mc.check_contents(i, large), [])
+                self.assertEqual(mc.check_gif(mc.encode_gif(large.img), large.img, 2), [])
+                # Not the small card enlarged: its text is drawn with the large fonts.
+                enlarged = natural.img.resize(large.img.size, Image.NEAREST)
+                differ = (np.asarray(enlarged) != np.asarray(large.img)).any(axis=-1).mean()
+                self.assertGreater(differ, 0.02, "card %d looks enlarged" % i)
+
+    def test_faults_at_twice_the_size_are_caught(self):
+        natural, large = self.pairs[37]
+        # A line whose last inked column is three pixels past its box (more than the large
+        # fonts' slack of two); ink_box's right edge is exclusive.
+        lines = []
+        for name, box, line in large.lines:
+            if name == "pitfall":
+                line = copy.copy(line)
+                line.runs = [Run(r.x + (box[2] + 4 - max(q.ink_box()[2] for q in line.runs)),
+                                 r.y, r.text, r.font, r.colour) for r in line.runs]
+            lines.append((name, box, line))
+        moved = copy.copy(large)
+        moved.lines = lines
+        self.assertTrue(any("outside box" in p for p in mc.check_layout(moved)))
+        # The natural-size card checked as the large one, and the large one as the small one.
+        small_gif = mc.encode_gif(natural.img)
+        self.assertTrue(any("size" in p for p in mc.check_gif(small_gif, natural.img, 2)))
+        self.assertTrue(any("size" in p for p in mc.check_gif(mc.encode_gif(large.img),
+                                                               large.img, 1)))
+        # Text that the natural-size card broke otherwise cannot be forced into its lines.
+        other = copy.deepcopy(mc.CARDS[37])
+        other["how"] += "发音短促。"
+        with self.assertRaises(LayoutError):
+            mc.draw_card(37, other, 2, natural)
+
+
 class WholeSet(unittest.TestCase):
 
     def test_all_cards_build_clean_distinct_and_repeatable(self):
         gifs, pictures, problems = mc.build_all()
         self.assertEqual(problems, [])
-        self.assertEqual(sorted(gifs), list(range(1, 49)))
-        self.assertEqual(len(set(gifs.values())), 48, "two cards are identical")
+        for k in mc.SCALES:
+            self.assertEqual(sorted(gifs[k]), list(range(1, 49)))
+            self.assertEqual(len(set(gifs[k].values())), 48, "two cards are identical")
         again, _, _ = mc.build_all()
         self.assertEqual(gifs, again, "a second build differs")
 

@@ -187,8 +187,18 @@ class Flow:
     def break_lines(self, chars: List[tuple]) -> List[list]:
         """Greedy line filling.  Returns the items of each line: (char, style)
         pairs and ('gap', width) markers for the spaces between words."""
+        return self.break_counted(chars)[0]
+
+    def break_counted(self, chars: List[tuple], counts: Optional[List[int]] = None):
+        """The lines of break_lines, and how many unbreakable pieces each holds.
+
+        Given those counts from another layout of the same text (the card at its
+        natural size), the text breaks after the same pieces instead of where the
+        width runs out: the card drawn at twice the size keeps every line of the
+        card at its natural size, with its own fonts' widths and gaps."""
         atoms = split_atoms(chars)
         lines: List[list] = []
+        pieces: List[int] = []
         cur: list = []
         limit = self.width - self.first_indent
         pending_space = None
@@ -203,17 +213,29 @@ class Flow:
                 if w:
                     candidate.append(("gap", w))
             candidate.extend(a.chars)
-            if cur and self.measure(candidate) > limit + 1e-6:
+            if counts is None:
+                full = cur and self.measure(candidate) > limit + 1e-6
+            else:
+                full = cur and len(lines) < len(counts) and pieces_in_line == counts[len(lines)]
+            if full:
                 lines.append(cur)
+                pieces.append(pieces_in_line)
                 limit = self.width
                 candidate = list(a.chars)
-            if self.measure(candidate) > limit + 1e-6:
+            if not cur or full:
+                pieces_in_line = 0
+            if counts is None and self.measure(candidate) > limit + 1e-6:
                 raise LayoutError("'%s' does not fit in a line of %.1f px" % (a.text, limit))
             cur = candidate
+            pieces_in_line += 1
             pending_space = None
         if cur:
             lines.append(cur)
-        return lines
+            pieces.append(pieces_in_line)
+        if counts is not None and pieces != list(counts):
+            raise LayoutError("the text breaks into lines of %s pieces, not %s"
+                              % (pieces, list(counts)))
+        return lines, pieces
 
     def position(self, line_chars: list, x0: float, baseline: int) -> Line:
         """Turn the characters of one line into runs at absolute positions."""
