@@ -14,6 +14,7 @@ Run it from the repository root. The output is byte-identical from run to run.
 
 import argparse
 import os
+import stat
 import struct
 import subprocess
 import sys
@@ -311,12 +312,89 @@ def finish(x, index):
     return d.wav_bytes(d.quantise(y, bits), rate, bits)
 
 
+# What a recording of one sound may be. Its header is read before anything is decoded: a rate
+# that no recorder uses (a header claiming 8 Hz would make the rate conversion gigabytes long),
+# more channels than a microphone setup has, or a length far beyond one sound with some silence
+# around it is refused, with the file named. Of any file only the first MAX_RECORDING_S seconds
+# are decoded (a header may not tell the length), the sound is cut out of them at the file's own
+# rate, and only that cut is converted to 22050 Hz.
+RECORDING_RATES = (8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100, 48000, 64000,
+                   88200, 96000, 176400, 192000)
+MAX_CHANNELS = 8
+MAX_RECORDING_S = 20
+
+
+class RecordingError(ValueError):
+    """A recording that is not one: the message names the file and what is wrong."""
+
+
+def open_recording(path):
+    """A file descriptor of the recording at `path`, or None when there is no such file.
+
+    Anything but a regular file (a folder, a FIFO, a device, a socket, a link to nothing) is
+    refused rather than passed over for the synthetic clip. The file is opened without waiting
+    (a FIFO would block a plain open) and checked on the descriptor, which is then what sox
+    reads, so that the path cannot be swapped for something else in between."""
+    try:
+        fd = os.open(path, os.O_RDONLY | os.O_NONBLOCK | os.O_NOCTTY | os.O_CLOEXEC)
+    except FileNotFoundError:
+        if os.path.lexists(path):
+            raise RecordingError("%s is a link to nothing, not a recording" % path) from None
+        return None
+    except OSError as e:
+        raise RecordingError("%s cannot be read: %s" % (path, e.strerror)) from None
+    mode = os.fstat(fd).st_mode
+    if stat.S_ISREG(mode):
+        return fd
+    os.close(fd)
+    kind = ("a folder" if stat.S_ISDIR(mode) else "a FIFO" if stat.S_ISFIFO(mode)
+            else "a device" if stat.S_ISCHR(mode) or stat.S_ISBLK(mode)
+            else "a socket" if stat.S_ISSOCK(mode) else "not a regular file")
+    raise RecordingError("%s is %s, not a recording: give each clip as a sound file" % (path, kind))
+
+
+def read_recording(path):
+    """The sounding part of the recording at `path` as samples at d.RATE, or None when there is
+    no such file (see RECORDING_RATES for what is refused)."""
+    fd = open_recording(path)
+    if fd is None:
+        return None
+    source = "/dev/fd/%d" % fd
+    try:
+        try:
+            rate, channels, samples = d.wav_header(fd)
+        except ValueError as e:
+            raise RecordingError("%s cannot be read as a recording: %s" % (path, e)) from None
+        if rate not in RECORDING_RATES:
+            raise RecordingError("%s: its header gives a sample rate of %d Hz, not one that "
+                                 "sound is recorded at (%s Hz are taken)"
+                                 % (path, rate, ", ".join(str(r) for r in RECORDING_RATES)))
+        if not 1 <= channels <= MAX_CHANNELS:
+            raise RecordingError("%s: its header gives %d channels (1 to %d are taken)"
+                                 % (path, channels, MAX_CHANNELS))
+        if samples > MAX_RECORDING_S * rate:
+            raise RecordingError("%s lasts %.1f s by its header; a recording of one sound may "
+                                 "last %d s at most: cut it to the sound and a little silence "
+                                 "around it" % (path, samples / float(rate), MAX_RECORDING_S))
+        try:
+            x = d.sox_decode(source, "wav", channels, MAX_RECORDING_S, (fd,))
+        except subprocess.CalledProcessError as e:
+            detail = e.stderr.decode("utf-8", "replace").strip().replace(source, path)
+            raise RecordingError("%s cannot be decoded: %s" % (path, detail)) from None
+    finally:
+        os.close(fd)
+    try:
+        return d.resample(trim_recording(x, rate), rate, d.RATE)
+    except ValueError as e:
+        raise RecordingError("%s: %s" % (path, e)) from None
+
+
 def build(index, recordings=None):
     """Bytes of clip `index`, from DIR/NN.wav when a recordings folder has one."""
     if recordings:
-        path = os.path.join(recordings, "%02d.wav" % index)
-        if os.path.isfile(path):
-            return finish(trim_recording(d.sox_read(path)), index), "recording"
+        x = read_recording(os.path.join(recordings, "%02d.wav" % index))
+        if x is not None:
+            return finish(x, index), "recording"
     return finish(synthesise(index), index), "synthetic"
 
 

@@ -169,6 +169,93 @@ class RecordingsPath(unittest.TestCase):
         self.assertEqual(source, "synthetic")
         self.assertEqual(raw, make_clips.build(6)[0])
 
+    def write(self, name, data):
+        path = os.path.join(self.folder, name)
+        with open(path, "wb") as f:
+            f.write(data)
+        return path
+
+    def test_a_header_that_cannot_be_a_recording_is_refused_before_decoding(self):
+        # A second of 16-bit samples behind headers that lie. Believed, the 8 Hz one would
+        # have the rate conversion make 2756 samples of every one (gigabytes for a real
+        # recording), the long ones would be decoded whole.
+        samples = (np.sin(np.arange(44100) * 0.1) * 8000).astype("<i2").tobytes()
+
+        def header(rate=44100, channels=1, size=len(samples), riff=b"RIFF", fmt_size=16):
+            fmt = struct.pack("<HHIIHH", 1, channels, rate, rate * channels * 2, channels * 2, 16)
+            body = (b"WAVE" + b"fmt " + struct.pack("<I", fmt_size) + fmt[:fmt_size]
+                    + b"data" + struct.pack("<I", size) + samples)
+            return riff + struct.pack("<I", len(body)) + body
+        cases = [
+            # (what, file, words expected in the message)
+            ("a rate of 8 Hz", header(rate=8), ["8 Hz"]),
+            ("a rate off by one", header(rate=44101), ["44101 Hz"]),
+            ("no channels", header(channels=0), ["0 channels"]),
+            ("40 channels", header(channels=40), ["40 channels"]),
+            ("thirteen hours long", header(size=0xFFFFFF00), ["lasts 48695.8 s"]),
+            ("thirty minutes long", header(size=30 * 60 * 44100 * 2), ["lasts 1800.0 s"]),
+            ("not a RIFF file", header(riff=b"RIFX"), ["not a RIFF/WAVE file"]),
+            ("a broken fmt chunk", header(fmt_size=12), ["fmt chunk is 12 bytes"]),
+            ("cut inside its header", header()[:30], ["header ends early"]),
+        ]
+        decoded = []
+        saved = d.sox_decode
+        d.sox_decode = lambda *args: decoded.append(args) or saved(*args)
+        try:
+            for what, data, words in cases:
+                with self.subTest(what):
+                    path = self.write("05.wav", data)
+                    with self.assertRaises(make_clips.RecordingError) as caught:
+                        make_clips.build(5, self.folder)
+                    for word in [path] + words:
+                        self.assertIn(word, str(caught.exception))
+            self.assertEqual(decoded, [], "a refused recording was decoded")
+            # The same second with a true header is a recording.
+            self.write("05.wav", header())
+            self.assertEqual(make_clips.build(5, self.folder)[1], "recording")
+        finally:
+            d.sox_decode = saved
+
+    def test_a_recording_is_cut_before_its_rate_is_converted(self):
+        # 15 s at 48 kHz with a 0.8 s sound in it: only the cut (the sound and a little
+        # silence) goes through the rate conversion, not the quarter of an hour's worth of
+        # samples a long file would give.
+        self.sox_make("07.wav", ["-r", "48000", "-c", "2"],
+                      ["0.8", "sawtooth", "130", "vol", "0.3", "pad", "6", "8.2"])
+        converted = []
+        saved = d.resample
+        d.resample = lambda x, a, b, *rest: converted.append((len(x), a)) or saved(x, a, b, *rest)
+        try:
+            raw, source = make_clips.build(7, self.folder)
+        finally:
+            d.resample = saved
+        self.assertEqual(source, "recording")
+        self.assertEqual(check_clips.check_bytes(raw, 7), [])
+        from_file = [n for n, rate in converted if rate == 48000]
+        self.assertEqual(len(from_file), 1, converted)
+        self.assertLess(from_file[0], 1.0 * 48000)
+
+    def test_what_is_not_a_file_is_named_not_replaced(self):
+        # A FIFO, a folder, a device or a link to nothing where a clip should be is an error
+        # that names it; a plain open of the FIFO would wait for a writer for ever, so the
+        # generator runs as a program here, with a time limit.
+        os.mkfifo(os.path.join(self.folder, "04.wav"))
+        os.mkdir(os.path.join(self.folder, "06.wav"))
+        os.symlink("/dev/null", os.path.join(self.folder, "07.wav"))
+        os.symlink(os.path.join(self.folder, "gone.wav"), os.path.join(self.folder, "08.wav"))
+        out = os.path.join(self.folder, "out")
+        for index, words in ((4, "is a FIFO"), (6, "is a folder"), (7, "is a device"),
+                             (8, "is a link to nothing")):
+            with self.subTest(index=index):
+                run = subprocess.run([sys.executable, "-m", "tools.clips.make_clips",
+                                      "--recordings", self.folder, "--out", out,
+                                      "--only", str(index)],
+                                     cwd=REPO_ROOT, capture_output=True, timeout=120)
+                message = run.stderr.decode("utf-8", "replace")
+                self.assertNotEqual(run.returncode, 0, message)
+                self.assertIn("%02d.wav %s" % (index, words), message)
+                self.assertFalse(os.path.exists(os.path.join(out, "%02d.wav" % index)))
+
 
 def tone(freq, rate, seconds=0.5, level=0.5):
     return level * np.sin(2 * np.pi * freq * np.arange(int(seconds * rate)) / rate)
