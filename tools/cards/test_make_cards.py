@@ -13,8 +13,6 @@ or with every generator's tests:
 
 import copy
 import io
-import os
-import sys
 import unittest
 
 import numpy as np

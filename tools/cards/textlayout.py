@@ -200,6 +200,7 @@ class Flow:
         lines: List[list] = []
         pieces: List[int] = []
         cur: list = []
+        pieces_in_line = 0
         limit = self.width - self.first_indent
         pending_space = None
         for a in atoms:
@@ -222,7 +223,6 @@ class Flow:
                 pieces.append(pieces_in_line)
                 limit = self.width
                 candidate = list(a.chars)
-            if not cur or full:
                 pieces_in_line = 0
             if counts is None and self.measure(candidate) > limit + 1e-6:
                 raise LayoutError("'%s' does not fit in a line of %.1f px" % (a.text, limit))

@@ -27,6 +27,7 @@ import sys
 import numpy as np
 
 from . import clipdsp as d
+from . import report
 from . import vowels
 
 # Clip index -> symbol.
@@ -99,27 +100,17 @@ def measure_folder(folder, only=None):
     return figures
 
 
+def table(figures):
+    """The figures as lines of text, per clip."""
+    return ["%02d [%s] hiss above 5.5 kHz %4.1f %%, mean %4.0f Hz; whole sound above 5.5 kHz "
+            "%4.1f %%" % (index, FRICATIVES[index], 100.0 * f["high"], f["mean"],
+                          100.0 * f["whole"])
+            for index, f in sorted(figures.items())]
+
+
 def main(argv=None):
-    argv = sys.argv[1:] if argv is None else argv
-    report_only = "--report-only" in argv
-    only = [int(a.split("=", 1)[1]) for a in argv if a.startswith("--only=")]
-    args = [a for a in argv if not a.startswith("--")]
-    folder = args[0] if args else os.path.join("assets", "clips")
-    figures = measure_folder(folder, only)
-    for index, f in sorted(figures.items()):
-        print("fricatives: %02d [%s] hiss above 5.5 kHz %4.1f %%, mean %4.0f Hz; whole sound "
-              "above 5.5 kHz %4.1f %%" % (index, FRICATIVES[index], 100.0 * f["high"], f["mean"],
-                                          100.0 * f["whole"]))
-    problems = judge(figures)
-    for p in problems:
-        print("fricatives: %s: %s" % ("note" if report_only else "FAULT", p),
-              file=sys.stdout if report_only else sys.stderr)
-    if problems and not report_only:
-        print("fricatives: %d problem(s) with the hiss" % len(problems), file=sys.stderr)
-        return 1
-    print("fricatives: %d fricative clips measured in %s%s" % (
-        len(figures), folder, "" if problems else ", all keep their hiss"))
-    return 0
+    return report.main(argv, "fricatives", measure_folder, table, judge, "FAULT", "the hiss",
+                       "fricative clips", ", all keep their hiss")
 
 
 if __name__ == "__main__":

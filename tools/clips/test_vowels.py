@@ -12,7 +12,6 @@ vowels that are not long enough.
 import io
 import os
 import shutil
-import sys
 import tempfile
 import unittest
 from contextlib import redirect_stderr, redirect_stdout

@@ -25,6 +25,7 @@ import sys
 import numpy as np
 
 from . import clipdsp as d
+from . import report
 
 # Deterding (1997), male means, F1 and F2 in Hz; schwa as explained above.
 REFERENCE = {
@@ -234,26 +235,8 @@ def table(figures):
 
 
 def main(argv=None):
-    argv = sys.argv[1:] if argv is None else argv
-    report_only = "--report-only" in argv
-    only = [int(a.split("=", 1)[1]) for a in argv if a.startswith("--only=")]
-    args = [a for a in argv if not a.startswith("--")]
-    folder = args[0] if args else os.path.join("assets", "clips")
-    figures = measure_folder(folder, only)
-    for line in table(figures):
-        print("vowels: " + line)
-    problems = judge(figures)
-    for p in problems:
-        print("vowels: %s: %s" % ("note" if report_only else "DRIFT", p),
-              file=sys.stdout if report_only else sys.stderr)
-    if problems and not report_only:
-        clips = sorted({p.split(".wav")[0] for p in problems if ".wav" in p})
-        print("vowels: %d problem(s) with the vowels%s" % (
-            len(problems), " of clips " + " ".join(clips) if clips else ""), file=sys.stderr)
-        return 1
-    print("vowels: %d vowel clips measured in %s%s" % (
-        len(figures), folder, "" if problems else ", all where they belong"))
-    return 0
+    return report.main(argv, "vowels", measure_folder, table, judge, "DRIFT", "the vowels",
+                       "vowel clips", ", all where they belong")
 
 
 if __name__ == "__main__":

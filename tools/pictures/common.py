@@ -7,7 +7,6 @@ the flat colours of the artwork stay exact.
 
 import io
 import os
-import sys
 
 from . import pinned  # before Pillow's fonts: it fixes FreeType's start-up settings
 
