@@ -1,8 +1,11 @@
 // The Linux program: the portable core with the Qt adapters of every port. All of the program's
 // behaviour is the core's (runProgram); this file only builds the adapters and binds them.
 #include <QApplication>
+#include <QScreen>
 #include <QTimer>
+#include <cstdio>
 #include <future>
+#include <system_error>
 
 #include "about_window.h"
 #include "app/lifecycle.h"
@@ -46,10 +49,20 @@ int main(int argc, char* argv[]) {
     qt::PulseOutputLoader soundOutput;
     QTimer::singleShot(0, &application, [&soundOutput] { soundOutput.start(); });
 
-    // The chart picture decodes on a worker thread while the window is being made.
-    qt::ChartPanel chartPanel(std::async(std::launch::async, [] {
-        return qt::imageFromGif(mainWindowDesign().chartPicture);
-    }).share());
+    // The chart picture decodes on a worker thread while the window is being made, for the scale of
+    // the primary screen, where the window opens. With no thread to be had (a limit on the user's
+    // processes or memory), it is decoded on the window thread when it is first drawn.
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const DisplayScale chartScale = qt::scaleOfRatio(primary != nullptr ? primary->devicePixelRatio() : 1.0);
+    const auto decodeChart = [chartScale] { return qt::imageForScale(mainWindowDesign().chartPicture, chartScale); };
+    std::shared_future<QImage> chart;
+    try {
+        chart = std::async(std::launch::async, decodeChart).share();
+    } catch (const std::system_error& error) {
+        std::fprintf(stderr, "fonika: no thread for the chart picture (%s); it is decoded when first shown\n", error.what());
+        chart = std::async(std::launch::deferred, decodeChart).share();
+    }
+    qt::ChartPanel chartPanel(chart, chartScale);
     // The binding first, then the adapters that report events through it, then the program,
     // which binds itself; only runProgram makes the windows from which events come.
     ProgramBinding binding;

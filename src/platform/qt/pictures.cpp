@@ -6,6 +6,8 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include "formats/picture_scaling.h"
+
 namespace fonika::embedded {
 // The program icon in its sizes, 16 to 256 pixels (generated from assets/icon/ by the build).
 extern const Bytes appIcon[8];
@@ -76,6 +78,28 @@ private:
 QImage imageFromGif(Bytes gif) { return readImage(gif, "gif"); }
 
 QPixmap pixmapFromGif(Bytes gif) { return QPixmap::fromImage(imageFromGif(gif)); }
+
+DisplayScale scaleOfRatio(qreal devicePixelRatio) { return DisplayScale{qRound(96 * devicePixelRatio)}; }
+
+QImage imageForScale(const PictureBytes& picture, DisplayScale scale) {
+    if (scale.isNatural()) return imageFromGif(picture.natural);
+    const std::optional<DecodedImage> decoded = decodeForScale(picture, scale);
+    if (!decoded) return {};
+    QImage image(decoded->width, decoded->height, QImage::Format_RGB32);
+    for (int y = 0; y < decoded->height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const std::uint32_t* from = decoded->pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(decoded->width);
+        for (int x = 0; x < decoded->width; ++x) row[x] = 0xFF000000U | from[x];
+    }
+    return image;
+}
+
+QPixmap pixmapForRatio(const PictureBytes& picture, qreal devicePixelRatio) {
+    const DisplayScale scale = scaleOfRatio(devicePixelRatio);
+    QPixmap pixmap = QPixmap::fromImage(imageForScale(picture, scale));
+    pixmap.setDevicePixelRatio(scale.factor());
+    return pixmap;
+}
 
 QList<QImage> programIconImages() {
     QList<QImage> images;
