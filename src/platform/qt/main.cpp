@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <future>
+#include <string>
 #include <system_error>
 
 #include "about_window.h"
@@ -23,11 +24,23 @@
 #include "pulse_output_loader.h"
 #include "screen.h"
 #include "session_end.h"
+#include "thread_room.h"
 #include "tray_icon.h"
 #include "ui/window_designs.h"
 
 int main(int argc, char* argv[]) {
     using namespace fonika;
+
+    // Qt cannot show a window without two threads of its own (it would wait for ever for the
+    // second); the chart's decoding is the program's next, and the sound output takes one once the
+    // window is up. Without room for Qt's, the program says so and ends; without more, it decodes
+    // the chart on the window thread (the sound output, finding no room, stays silent).
+    const std::size_t room = qt::threadRoom(qt::threadsQtNeeds + 1);
+    if (room < qt::threadsQtNeeds) {
+        std::fprintf(stderr, "Fonika: the system lets this user start no more threads (a limit on processes or "
+                             "memory), so the program cannot start.\n");
+        return noWindowExitCode;
+    }
 
     // X where a Wayland session offers it too (Xwayland): the card and the menu need the pointer's
     // position and their own placement, which Wayland gives no client.
@@ -56,10 +69,17 @@ int main(int argc, char* argv[]) {
     const DisplayScale chartScale = qt::scaleOfRatio(primary != nullptr ? primary->devicePixelRatio() : 1.0);
     const auto decodeChart = [chartScale] { return qt::imageForScale(mainWindowDesign().chartPicture, chartScale); };
     std::shared_future<QImage> chart;
-    try {
-        chart = std::async(std::launch::async, decodeChart).share();
-    } catch (const std::system_error& error) {
-        std::fprintf(stderr, "fonika: no thread for the chart picture (%s); it is decoded when first shown\n", error.what());
+    std::string noThread = "no room beside Qt's own threads";
+    if (room > qt::threadsQtNeeds) {
+        try {
+            chart = std::async(std::launch::async, decodeChart).share();
+        } catch (const std::system_error& error) {
+            noThread = error.what();
+        }
+    }
+    if (!chart.valid()) {
+        std::fprintf(stderr, "fonika: no thread for the chart picture (%s); it is decoded when first shown\n",
+                     noThread.c_str());
         chart = std::async(std::launch::deferred, decodeChart).share();
     }
     qt::ChartPanel chartPanel(chart, chartScale);
