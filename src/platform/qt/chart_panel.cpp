@@ -154,11 +154,12 @@ void ChartView::paintEvent(QPaintEvent* /*event*/) {
 }
 
 QPoint ChartView::chartPoint(const QMouseEvent* event) const {
-    // The device pixel under the pointer, then the design pixel it shows (Qt's own rounding of a
-    // logical position would give the wrong one for half of the device pixels at 200 %).
-    const DisplayScale scale = panel_.scale();
-    const QPointF device = event->position() * scale.factor();
-    return {scale.toDesign(qFloor(device.x() + 0.001)), scale.toDesign(qFloor(device.y() + 0.001))};
+    // Qt's logical pixels are the chart's design pixels. A position Qt gives to a fraction (the
+    // device pixel's own place) names the design pixel under the device pixel's centre; one that
+    // Qt has rounded to a whole logical pixel names that pixel.
+    const qreal half = 0.5 / panel_.scale().factor();
+    const QPointF p = event->position();
+    return {qFloor(p.x() + half), qFloor(p.y() + half)};
 }
 
 void ChartView::mouseMoveEvent(QMouseEvent* event) {

@@ -11,8 +11,10 @@
 //     changed), so each frame of the press animation is seen although no event is served between
 //     them; a clear repaints only where frames were drawn since the last one
 //   + ChartView: the widget that shows the pixmap (frames survive covering) and turns mouse events
-//     into the chart's events, at the chart's design pixels: moves (tracking on, buttons up or
-//     down), left press, left release, right press; key state from the event's modifiers
+//     into the chart's events, at the chart's design pixels (Qt's logical ones; on a scaled screen
+//     Qt hands over whole logical pixels, so a device pixel on a cell's edge counts for the design
+//     pixel nearest to it): moves (tracking on, buttons up or down), left press, left release,
+//     right press; key state from the event's modifiers
 //   - double-clicks do nothing: the second press of a double-click is no press
 //   - the wheel, right releases and keys have no handler here
 #pragma once
