@@ -128,6 +128,10 @@ void AudioOutput::close(HWAVEOUT device) {
 }
 
 void AudioOutput::run() {
+    // Named for debuggers and process viewers (Windows 10 1607 and later).
+    using Describe = HRESULT(WINAPI*)(HANDLE, PCWSTR);
+    static const auto describe = systemFunction<Describe>(L"kernel32.dll", "SetThreadDescription");
+    if (describe != nullptr) describe(GetCurrentThread(), L"Fonika sound output");
     const AudioThreadPriority priority;
     HWAVEOUT standby = nullptr;  // opened, never started: ready for the next clip
     while (!stopping_) {

@@ -21,8 +21,8 @@
 //                                that class it owns, that its screen's scale is now DPI, with the
 //                                rectangle the system would suggest, as Windows does when a window
 //                                moves to a screen of another scale (Wine never does)
-//   probe thread-priorities EXE  the priority of every thread of the processes of that file name,
-//                                one line each
+//   probe thread-priorities EXE  the priority and name of every thread of the processes of that
+//                                file name, one line each
 // The probe is aware of each screen's scale, so that every rectangle is in the screen's pixels.
 // Output is UTF-8. Exit status 0 on success, 1 when the window or value is not there, 2 on bad
 // use.
@@ -203,6 +203,18 @@ int dpiChanged(wchar_t** argv) {
     return status;
 }
 
+// A thread's name, where the system keeps names (Windows 10 1607 and later).
+std::wstring describe(HANDLE thread) {
+    using Describe = HRESULT(WINAPI*)(HANDLE, PWSTR*);
+    const auto get = reinterpret_cast<Describe>(
+        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetThreadDescription")));
+    PWSTR name = nullptr;
+    if (get == nullptr || FAILED(get(thread, &name)) || name == nullptr) return {};
+    std::wstring copy = name;
+    LocalFree(name);
+    return copy;
+}
+
 int threadPriorities(const wchar_t* exe) {
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS | TH32CS_SNAPTHREAD, 0);
     if (snapshot == INVALID_HANDLE_VALUE) return 1;
@@ -219,12 +231,12 @@ int threadPriorities(const wchar_t* exe) {
         bool ours = false;
         for (DWORD id : processes) ours = ours || id == thread.th32OwnerProcessID;
         if (!ours) continue;
-        HANDLE handle = OpenThread(THREAD_QUERY_INFORMATION, FALSE, thread.th32ThreadID);
+        HANDLE handle = OpenThread(THREAD_QUERY_INFORMATION | THREAD_QUERY_LIMITED_INFORMATION, FALSE, thread.th32ThreadID);
         if (handle == nullptr) continue;
         char line[96];
-        std::snprintf(line, sizeof line, "tid=%lu priority=%d\n", static_cast<unsigned long>(thread.th32ThreadID),
+        std::snprintf(line, sizeof line, "tid=%lu priority=%d name=", static_cast<unsigned long>(thread.th32ThreadID),
                       GetThreadPriority(handle));
-        out += line;
+        out += line + utf8(describe(handle)) + "\n";
         CloseHandle(handle);
     }
     CloseHandle(snapshot);
