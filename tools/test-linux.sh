@@ -5,7 +5,9 @@
 #   2. every end-to-end test: the real program on private Xvfb desktops (openbox, trayer and a
 #      PulseAudio null sink; weston for Wayland), driven with xdotool and read from screenshots,
 #      the recorded sound, the settings file and the autostart entry,
-#   3. the Debian package: built with CPack, checked with lintian (no errors), and installed,
+#   3. the Debian package: built with CPack, checked with lintian (no errors), its files and the
+#      program checked for this build's paths (and the program linked again, to the same bytes:
+#      tools/check-reproducible.sh), and installed,
 #      run and removed on a fresh Debian 12 root (tools/check-deb.sh; as root only, about a minute
 #      and a half, most of it apt).
 # Any failure stops the run with a non-zero exit status.
@@ -37,6 +39,8 @@ deb=$(ls build/linux/fonika_*.deb)
 lintian_out=$(lintian --tag-display-limit 0 "$deb" 2>&1 | grep -v 'running with root privileges' || true)
 printf '%s\n' "$lintian_out"
 if grep -q '^E:' <<<"$lintian_out"; then echo "lintian reports errors" >&2; exit 1; fi
+# Linked again, the program is the same; neither it nor anything in the package holds this build's path.
+tools/check-reproducible.sh linux build/linux/fonika build/linux/fonika-*.so "$deb"
 if [ "${FONIKA_SKIP_PACKAGE_CHECK:-0}" = 1 ]; then
   echo "the fresh-root check of the package is left out (FONIKA_SKIP_PACKAGE_CHECK=1)"
 elif [ "$(id -u)" != 0 ]; then
