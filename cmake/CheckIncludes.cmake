@@ -3,11 +3,14 @@
 # Every folder under src/ has a level; a file may include headers of its own folder and of lower
 # levels only, so no two folders can ever depend on each other:
 #   0  platform/ (the ports header)   the ports and the value types every part shares
-#   1  ui/                            the menu tree, the window designs and the media, as data
-#   2  program/                       the program-wide state and the hot-spot tables
-#   3  chart/ settings/ shell/        side by side: none of them includes another
-#   4  app/                           start-up, the window handlers, the menu commands, help/about
-#   5  platform/win32/ platform/qt/   the adapters (neither includes the other)
+#   1  formats/ ui/                   side by side: the pure formats (INI text, its encodings, GBK,
+#                                     RIFF/WAVE, GIF, the command line); the menu tree, the window
+#                                     designs and the media, as data
+#   2  mixer/                         the program's sound mixer
+#   3  program/                       the program-wide state and the hot-spot tables
+#   4  chart/ settings/ shell/        side by side: none of them includes another
+#   5  app/                           start-up, the window handlers, the menu commands, help/about
+#   6  platform/win32/ platform/qt/   the adapters (neither includes the other)
 # The adapters are the folders of the highest level; all other folders are the core, which
 # includes nothing but headers of the C++ standard library, by their standard names (<cstdint>,
 # never <stdint.h>, <unistd.h>, <Windows.h> or <QtCore/QString>), and the program's own headers.
@@ -23,14 +26,16 @@ if(NOT SOURCE_DIR)
 endif()
 
 set(level_platform 0)
+set(level_formats 1)
 set(level_ui 1)
-set(level_program 2)
-set(level_chart 3)
-set(level_settings 3)
-set(level_shell 3)
-set(level_app 4)
-set(level_platform/win32 5)
-set(level_platform/qt 5)
+set(level_mixer 2)
+set(level_program 3)
+set(level_chart 4)
+set(level_settings 4)
+set(level_shell 4)
+set(level_app 5)
+set(level_platform/win32 6)
+set(level_platform/qt 6)
 
 # The headers of the C++ standard library (C++20, the standard the program is written in): the
 # library's own and those of the C library in their C++ form.
