@@ -5,7 +5,10 @@
 #   2. every end-to-end test: the real program on private Xvfb desktops (openbox, trayer and a
 #      PulseAudio null sink; weston for Wayland), driven with xdotool and read from screenshots,
 #      the recorded sound, the settings file and the autostart entry,
-#   3. the Debian package: built with CPack, checked with lintian (no errors), its files and the
+#   3. the program built with AddressSanitizer + UndefinedBehaviorSanitizer and with
+#      ThreadSanitizer: the adapter tests and a few end-to-end tests under each
+#      (tools/test-linux-sanitizers.sh, about two minutes),
+#   4. the Debian package: built with CPack, checked with lintian (no errors), its files and the
 #      program checked for this build's paths (and the program linked again, to the same bytes:
 #      tools/check-reproducible.sh), and installed,
 #      run and removed on a fresh Debian 12 root (tools/check-deb.sh; as root only, about a minute
@@ -31,6 +34,9 @@ QT_QPA_PLATFORM=offscreen build/linux/fonika_qt_adapter_tests
 step "linux: end-to-end tests"
 # Debian's interpreter: it has numpy and Pillow from the packages above.
 /usr/bin/python3 tests/e2e/linux/run_e2e.py -j "${FONIKA_E2E_JOBS:-3}"
+
+step "linux: the program and the adapter tests under AddressSanitizer + UndefinedBehaviorSanitizer and ThreadSanitizer"
+tools/test-linux-sanitizers.sh
 
 step "linux: the Debian package"
 rm -f build/linux/fonika_*.deb
