@@ -16,7 +16,7 @@ include_check_case(c_header_by_its_c_name app/lifecycle.cpp [==[#include <stdint
 include_check_case(digraph_include platform/ports.h [==[%:include <windows.h>]==]
   [==[platform/ports\.h: the core includes <windows\.h>]==])
 include_check_case(include_next chart/card.h [==[#include_next <string>]==]
-  [==[chart/card\.h: the core includes <string>]==])
+  [==[chart/card\.h: the core takes in a file with #include_next: #include_next <string>]==])
 include_check_case(file_of_another_extension chart/card_table.ipp [==[#include <windows.h>]==]
   [==[chart/card_table\.ipp: the core includes <windows\.h>]==])
 # A quoted name that is no file of the program is found on the include path, as a system header.
