@@ -32,6 +32,7 @@ echo "$program: linked again, the same $(stat -c %s "$program") bytes"
 # No folder of this build in the program or the files given (a .deb: every file it installs).
 files=("$program")
 for f in "$@"; do
+  [ -f "$f" ] || { echo "$f: no such file" >&2; exit 1; }
   if [[ "$f" == *.deb ]]; then
     dir="$scratch/$(basename "$f" .deb)"
     dpkg-deb -x "$f" "$dir"

@@ -46,7 +46,7 @@ lintian_out=$(lintian --tag-display-limit 0 "$deb" 2>&1 | grep -v 'running with 
 printf '%s\n' "$lintian_out"
 if grep -q '^E:' <<<"$lintian_out"; then echo "lintian reports errors" >&2; exit 1; fi
 # Linked again, the program is the same; neither it nor anything in the package holds this build's path.
-tools/check-reproducible.sh linux build/linux/fonika build/linux/fonika-*.so "$deb"
+tools/check-reproducible.sh linux build/linux/fonika build/linux/fonika-pulse.so "$deb"
 if [ "${FONIKA_SKIP_PACKAGE_CHECK:-0}" = 1 ]; then
   echo "the fresh-root check of the package is left out (FONIKA_SKIP_PACKAGE_CHECK=1)"
 elif [ "$(id -u)" != 0 ]; then
