@@ -75,6 +75,10 @@ class Session:
             "DBUS_SESSION_BUS_ADDRESS": "unix:path=" + os.path.join(self.dir, "no-bus"),
             "QT_QPA_PLATFORM": "xcb",
         }
+        # A program built with a sanitizer reports where its options say (tools/test-linux-sanitizers.sh).
+        for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS"):
+            if name in os.environ:
+                self.env[name] = os.environ[name]
         try:
             self._start(tray, audio, window_manager)
         except BaseException:
