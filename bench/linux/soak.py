@@ -15,34 +15,12 @@ import os
 import subprocess
 import sys
 import time
-import wave
-
-import numpy as np
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e", "linux"))
 import figures  # noqa: E402
 import fonika_e2e as e2e  # noqa: E402
-
-
-def mixed_clip(index):
-    """Clip `index` as the mixer plays it at 48 kHz: the same 32.32 fixed-point steps and the same
-    linear interpolation, so that the output is known to the last bit."""
-    with wave.open(os.path.join(e2e.ASSETS, "clips", "%02d.wav" % index)) as w:
-        rate, width, frames = w.getframerate(), w.getsampwidth(), w.readframes(w.getnframes())
-    if width == 1:
-        source = (np.frombuffer(frames, dtype=np.uint8).astype(np.int64) - 128) * 256
-    else:
-        source = np.frombuffer(frames, dtype="<i2").astype(np.int64)
-    step = (rate << 32) // e2e.RATE
-    count = -(-(len(source) << 32) // step)  # output frames while the position is inside the clip
-    position = np.arange(count, dtype=np.int64) * step
-    frame = position >> 32
-    fraction = (position & 0xFFFFFFFF) >> 16
-    following = np.append(source, 0)[frame + 1]
-    mixed = source[frame] + (((following - source[frame]) * fraction) >> 16)
-    return np.clip(mixed, -32768, 32767).astype(np.int16)
 
 
 class ExactSession(e2e.Session):
@@ -64,30 +42,13 @@ class Soak:
 
     def clip(self, index):
         if index not in self.expected:
-            self.expected[index] = mixed_clip(index)
+            self.expected[index] = e2e.sound.mixed_clip(index)
         return self.expected[index]
 
     def heard_whole(self, index, samples, after):
-        """Whether the recording holds clip `index` whole, starting after position `after`: its
-        first 5 ms found there exactly, and from there every sample equal to the mixer's, up to
-        the clip's end. Returns (whole, why not)."""
-        clip = self.clip(index)
-        lead = int(np.nonzero(clip)[0][0])
-        probe = clip[lead:lead + 240]
-        if len(samples) - after < len(clip):
-            return False, "the recording ends before the clip could"
-        windows = np.lib.stride_tricks.sliding_window_view(samples[after:], len(probe))
-        found = np.nonzero((windows == probe).all(axis=1))[0]
-        if not len(found):
-            return False, "its first 5 ms are not in the recording"
-        start = after + int(found[0]) - lead
-        if start < 0 or start + len(clip) > len(samples):
-            return False, "it lies outside the recording"
-        differs = np.nonzero(samples[start:start + len(clip)] != clip)[0]
-        if len(differs):
-            return False, "it differs from %.1f ms on (of %.1f ms)" % (
-                differs[0] * 1000 / e2e.RATE, len(clip) * 1000 / e2e.RATE)
-        return True, ""
+        """Whether the recording holds clip `index` whole after position `after`: (whole, why not)."""
+        whole, why, _start = e2e.sound.heard_whole(self.clip(index), samples, after)
+        return whole, why
 
     def round(self, n):
         """One clip from silence (odd rounds) or one that cuts another off 0.2 s into it (even
