@@ -64,9 +64,12 @@ class Session:
     # monitor has already sent, and the monitor keeps its first copy.)
     null_sink_options = ""
 
-    def __init__(self, tray=True, audio=True, window_manager=True, status_notifier=False, sound_server="pulseaudio"):
+    def __init__(self, tray=True, audio=True, window_manager=True, status_notifier=False, sound_server="pulseaudio",
+                 exact_sink=False):
         self.status_notifier = status_notifier
         self.sound_server = sound_server
+        if exact_sink:
+            self.null_sink_options = "norewinds=1"  # PipeWire's sinks never rewind
         self.dir = tempfile.mkdtemp(prefix="fonika-e2e-")
         self.processes = {}
         self.env = {
