@@ -1,8 +1,11 @@
-"""What the benchmarks of both programs share: the machine's load, medians with their spread, the
-rows of the README's tables, and a recording of a PulseAudio sink that knows when each of its
-samples arrived."""
+"""What the benchmarks of both programs share: the machine (the CPUs the benchmark may use, the
+load), a CPU load to measure beside (stress-ng), medians with their spread, the rows of the
+README's tables, and a recording of a PulseAudio sink that knows when each of its samples
+arrived."""
 
+import contextlib
 import os
+import shutil
 import statistics
 import subprocess
 import threading
@@ -19,14 +22,75 @@ def load():
         return float(f.read().split()[0])
 
 
+def cpu_list(cpus):
+    """A set of CPU numbers as taskset writes it: "0-3,8"."""
+    runs, cpus = [], sorted(cpus)
+    for cpu in cpus:
+        if runs and cpu == runs[-1][1] + 1:
+            runs[-1][1] = cpu
+        else:
+            runs.append([cpu, cpu])
+    return ",".join("%d" % a if a == b else "%d-%d" % (a, b) for a, b in runs)
+
+
+def cpus():
+    """The CPUs this benchmark and everything it starts may run on (taskset), as a text."""
+    mine, total = os.sched_getaffinity(0), os.cpu_count()
+    return "%d CPUs" % total if len(mine) == total else "%d of %d CPUs (%s)" % (len(mine), total, cpu_list(mine))
+
+
+def machine():
+    """The processor and the CPUs the benchmark runs on, for the header line of a run."""
+    model = ""
+    with open("/proc/cpuinfo") as f:
+        for line in f:
+            if line.startswith("model name"):
+                model = line.split(":", 1)[1].strip()
+                break
+    return "%s, %s" % (cpus(), model) if model else cpus()
+
+
 class Load:
-    """The load before and after a measurement, as the rows print it."""
+    """The CPUs and the load before and after a measurement, as the rows print it."""
 
     def __init__(self):
         self.before = load()
 
     def __str__(self):
-        return "load %.1f-%.1f" % (self.before, load())
+        return "%s, load %.1f-%.1f" % (cpus(), self.before, load())
+
+
+@contextlib.contextmanager
+def cpu_load(workers):
+    """`workers` processes of stress-ng that keep a CPU busy each (`stress-ng --cpu N`), on the CPUs
+    the benchmark runs on, for as long as the block runs; nothing when `workers` is 0."""
+    if not workers:
+        yield None
+        return
+    if shutil.which("stress-ng") is None:
+        raise RuntimeError("stress-ng is missing: tools/install-deps.sh bench")
+    command = ["stress-ng", "--cpu", str(workers), "--cpu-method", "matrixprod", "--taskset",
+               cpu_list(os.sched_getaffinity(0)), "--quiet"]
+    process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                               start_new_session=True)
+    try:
+        # Until every worker runs (stress-ng starts them one by one).
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline and len(_children(process.pid)) < workers:
+            time.sleep(0.05)
+        time.sleep(1.0)  # the load average and the caches see the load
+        yield "stress-ng --cpu %d on %s" % (workers, cpu_list(os.sched_getaffinity(0)))
+    finally:
+        os.killpg(process.pid, 15)
+        process.wait(10)
+
+
+def _children(pid):
+    try:
+        with open("/proc/%d/task/%d/children" % (pid, pid)) as f:
+            return f.read().split()
+    except OSError:
+        return []
 
 
 def quartiles(values):
@@ -34,6 +98,11 @@ def quartiles(values):
         return values[0], values[0]
     q = statistics.quantiles(values, n=4, method="inclusive")
     return q[0], q[2]
+
+
+def beside_load(quiet, loaded, load_text):
+    """A Measured cell with the quiet figure and, when there is one, the figure under load."""
+    return quiet if loaded is None else "%s; with %s: %s" % (quiet, load_text, loaded)
 
 
 def spread(values, unit="ms", digits=1):

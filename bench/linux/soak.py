@@ -5,9 +5,10 @@ server waiting for data that does not come), an underrun (a gap of silence insid
 click (samples lost or repeated) shows as a clip that is not heard whole. Prints one row of the
 README's table, and the first clips that were not whole; never fails. With --busy N, N processes
 that only spin run beside it all the while (twice the CPUs is a machine far busier than a learner's
-usually is), so that the run shows whether the stream outlasts a busy machine.
+usually is), so that the run shows whether the stream outlasts a busy machine. With
+--sound-server pipewire, the same under PipeWire (pipewire, wireplumber and pipewire-pulse).
 
-    soak.py [--minutes N] [--busy N]
+    soak.py [--minutes N] [--busy N] [--sound-server pulseaudio|pipewire]
 """
 
 import argparse
@@ -23,14 +24,10 @@ import figures  # noqa: E402
 import fonika_e2e as e2e  # noqa: E402
 
 
-class ExactSession(e2e.Session):
-    # What the monitor records is then exactly what was mixed, from the first sample of a clip on.
-    null_sink_options = "norewinds=1"
-
-
 class Soak:
-    def __init__(self):
-        self.session = ExactSession(tray=False)
+    def __init__(self, sound_server):
+        # The monitor records exactly what was mixed, from the first sample of a clip on.
+        self.session = e2e.Session(tray=False, sound_server=sound_server, exact_sink=True)
         self.recorder = figures.ArrivalRecorder(self.session.env, "test_sink.monitor")
         self.program = e2e.Program(self.session).start()
         self.expected = {}
@@ -86,6 +83,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--minutes", type=float, default=10)
     parser.add_argument("--busy", type=int, default=0, help="processes that spin beside the run")
+    parser.add_argument("--sound-server", choices=["pulseaudio", "pipewire"], default="pulseaudio")
     figures.run(report, parser)
 
 
@@ -93,7 +91,7 @@ def report(args):
     load = figures.Load()
     spinners = [subprocess.Popen(["sh", "-c", "while :; do :; done"]) for _ in range(args.busy)]
     try:
-        soak = Soak()
+        soak = Soak(args.sound_server)
         try:
             results = soak.run(args.minutes)
         finally:
@@ -105,6 +103,8 @@ def report(args):
     whole = sum(1 for _kind, _index, ok, _why in results if ok)
     broken = [(kind, index, why) for kind, index, ok, why in results if not ok]
     busy = ", %d processes spinning beside it" % args.busy if args.busy else ""
+    if args.sound_server == "pipewire":
+        busy += ", under PipeWire (pipewire-pulse, wireplumber)"
     figures.row("%g-minute run%s, clips from silence and clips cutting the one before off, each compared sample for "
                 "sample with the mixer's output" % (args.minutes, busy), "every clip whole: no stall, no gap, no click",
                 "%d of %d clips whole; %s" % (whole, len(results), load))
