@@ -7,7 +7,9 @@ import contextlib
 import os
 import shutil
 import statistics
+import struct
 import subprocess
+import sys
 import threading
 import time
 
@@ -91,6 +93,23 @@ def _children(pid):
             return f.read().split()
     except OSError:
         return []
+
+
+@contextlib.contextmanager
+def stamping():
+    """The calling thread at a real-time priority (where the benchmark may, as root) for the
+    block: a moment it stamps is then not delayed by a CPU load beside it. The programs and
+    servers it starts meanwhile run as usual."""
+    try:
+        os.sched_setscheduler(0, os.SCHED_FIFO | os.SCHED_RESET_ON_FORK, os.sched_param(20))
+        raised = True
+    except (OSError, AttributeError):
+        raised = False
+    try:
+        yield
+    finally:
+        if raised:
+            os.sched_setscheduler(0, os.SCHED_OTHER, os.sched_param(0))
 
 
 def quartiles(values):
@@ -179,17 +198,45 @@ def idle_text(delta):
     return "%d%s, %.2f ms CPU" % (woke, detail, cpu)
 
 
+# The stamping half of ArrivalRecorder, a process of its own: it runs parec, and writes each chunk
+# that arrives from it, with the moment it arrived, to its standard output. At a real-time
+# priority where it may (with parec), and holding no lock that the benchmark's own work holds.
+STAMPER = r"""
+import os, struct, subprocess, sys, time
+def realtime(pid=0):
+    try:
+        os.sched_setscheduler(pid, os.SCHED_FIFO | os.SCHED_RESET_ON_FORK, os.sched_param(20))
+    except (OSError, AttributeError):
+        pass
+realtime()
+parec = subprocess.Popen(sys.argv[1:], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+realtime(parec.pid)
+out = sys.stdout.buffer
+while True:
+    data = os.read(parec.stdout.fileno(), 65536)
+    now = time.monotonic()
+    if not data:
+        break
+    out.write(struct.pack("<dI", now, len(data)) + data)
+    out.flush()
+"""
+
+
 class ArrivalRecorder:
     """Records a PulseAudio source (a null sink's monitor) with a 1 ms latency, so that the server
     sends its samples on in small chunks as soon as it has mixed them, and stamps each chunk with
     the moment it arrived. The arrival of the chunk that holds a sample is an upper bound, by
     about a millisecond, of the moment the server mixed it: the same measure whether or not the
-    sink rewinds, and whatever its clock does."""
+    sink rewinds, and whatever its clock does. (Under pipewire-pulse, the monitor's samples come
+    once per cycle of the graph: the bound is then a cycle, 5.3 ms at 256 frames.) The chunks are
+    stamped by a process of their own at a real-time priority (as root), so that a CPU load
+    beside the benchmark, or the benchmark's own work, does not delay the stamps."""
 
     def __init__(self, env, source):
-        self.process = subprocess.Popen(
-            ["parec", "--latency-msec=1", "-d", source, "--rate=%d" % RATE, "--channels=1", "--format=s16le",
-             "--raw"], env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        parec = ["parec", "--latency-msec=1", "-d", source, "--rate=%d" % RATE, "--channels=1", "--format=s16le",
+                 "--raw"]
+        self.process = subprocess.Popen([sys.executable, "-c", STAMPER] + parec, env=env, stdout=subprocess.PIPE,
+                                        stderr=subprocess.DEVNULL)
         self.chunks = []
         self.arrivals = []  # (monotonic time, samples received so far)
         self.lock = threading.Lock()
@@ -202,12 +249,14 @@ class ArrivalRecorder:
             time.sleep(0.01)
 
     def _read(self):
+        stream = self.process.stdout
         received, pending = 0, b""
         while True:
-            data = os.read(self.process.stdout.fileno(), 65536)
-            if not data:
+            header = stream.read(12)
+            if len(header) < 12:
                 break
-            now = time.monotonic()
+            now, size = struct.unpack("<dI", header)
+            data = stream.read(size)
             data, pending = pending + data, b""
             if len(data) % 2:
                 data, pending = data[:-1], data[-1:]

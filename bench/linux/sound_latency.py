@@ -1,5 +1,5 @@
-"""Pointer event to first audio sample: from the moment the X server has the pointer on a symbol
-(XTest, synchronous) to the arrival of the clip's first sample from the PulseAudio null sink's
+"""Pointer event to first audio sample: from the moment the pointer is moved onto a symbol (XTest:
+the X server's delay in passing it on counts, as it does for a hand on a mouse) to the arrival of the clip's first sample from the PulseAudio null sink's
 monitor (figures.ArrivalRecorder: an upper bound, by about a millisecond, of when the sound
 server mixed it). Prints the rows of the README's table; never fails.
 
@@ -42,11 +42,19 @@ class Bench:
         self.xtest.close()
         self.session.close()
 
+    def move(self, x, y):
+        """Moves the pointer; the moment it was moved, as a hand moves it (the X server's own
+        delay in passing it on counts)."""
+        with figures.stamping():
+            moved = time.monotonic()
+            self.xtest.move(x, y)
+        return moved
+
     def first_sample_after(self, program, index):
         """Moves the pointer onto symbol `index`; the delay to the clip's first sample (ms)."""
         mark = self.recorder.mark()
         x, y = program.to_screen(*e2e.centre(e2e.SYMBOL[index]))
-        moved = self.xtest.move(x, y)
+        moved = self.move(x, y)
         _sample, arrived = e2e.wait_until(lambda: self.recorder.first_sound(mark), timeout=5, interval=0.01,
                                           what="clip %d" % index)
         return (arrived - moved) * 1000
@@ -55,7 +63,7 @@ class Bench:
         """The same while another clip sounds: the start of clip `index` is found by its waveform."""
         mark = self.recorder.mark()
         x, y = program.to_screen(*e2e.centre(e2e.SYMBOL[index]))
-        moved = self.xtest.move(x, y)
+        moved = self.move(x, y)
 
         def onset():
             start, samples = self.recorder.samples_since(mark)

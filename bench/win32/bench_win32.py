@@ -4,7 +4,7 @@ never fail.
 
     bench_win32.py --exe build/win32/Fonika.exe --minimal build/win32-bench/Minimal.exe \
                    --keep-shell build/win32-bench/KeepShell.exe --probe build/win32/e2e-tools/probe.exe \
-                   [--work DIR] [--runs N] [--starts N] [--idle SECONDS]
+                   [--work DIR] [--runs N] [--starts N] [--idle SECONDS] [--load N]
 
 Wine's shell (explorer.exe /desktop) ends a few seconds after the last window of its desktop is
 gone, and the next program to start then waits for a new one (about 200 ms here). A program of
@@ -16,13 +16,17 @@ so that every start below is a start with the shell up, as on a desktop where th
    started alternately, each round in the other order after one that warms the caches, each
    timed from the start of its process to the X server's MapNotify of its first window (read from
    an X event queue, not by polling), then closed with WM_CLOSE.
-3. Pointer event to first audio sample in the null sink, the pointer moved onto a symbol with
-   XTest, the sample's moment taken from when it arrived (figures.ArrivalRecorder):
+3. Pointer event to first audio sample in the null sink, from the moment the pointer is moved onto
+   a symbol with XTest (the X server's delay in passing it on counts, as for a hand on a mouse),
+   the sample's moment taken from when it arrived (figures.ArrivalRecorder):
    - the first sound after start: a fresh start for every round, the pointer on a symbol 0.5 s
      after the window is on the screen, and in rounds of their own (interleaved) 3 s after it
      and as soon as the window is mapped;
    - a new symbol later, after 0.3 s and after 2 s of silence (interleaved), and while another
      clip still sounds (it cuts it off).
+   With --load N, every sound figure is measured again while N processes of stress-ng keep CPUs
+   busy (on the CPUs the benchmark may use: run it under `taskset -c 0-3` for a machine of 4),
+   and printed beside the quiet one.
 4. Idle: context switches and CPU time of all threads of Fonika.exe (after a sound and a card)
    and of the minimal window over the same 30 s with nothing happening; wineserver's CPU time.
 """
@@ -246,38 +250,56 @@ class Sound:
         return from_silence, closed, switched
 
 
+def measure_sound(sound, then=None):
+    """Every sound figure once: {name: values}, and the load during the first sounds and the later
+    ones. The first sounds come from fresh starts, the later ones from one copy that runs on
+    (handed to `then` at the end, whose result goes under "then")."""
+    load = figures.Load()
+    soon, late, at_once = [], [], []
+    for n in range(sound.args.starts + 1):
+        value = sound.first_sound(n, 0.5)
+        if n > 0:  # the first start learns where the window's client area lies
+            soon.append(value)
+            at_once.append(sound.first_sound(n, None))
+            late.append(sound.first_sound(n, 3.0))
+    first_load = str(load)
+    with e2e.launch(sound.ctx, "bench-sound") as program:
+        load = figures.Load()
+        from_silence, closed, switched = sound.later_sounds(program)
+        later_load = str(load)
+        after = then(program) if then else None
+    return {"soon": soon, "late": late, "at once": at_once, "from silence": from_silence, "closed": closed,
+            "switched": switched, "load first": first_load, "load later": later_load, "then": after}
+
+
 def bench_sound_and_idle(args, desktop, x11, minimal):
     sound = Sound(args, desktop, x11)
     try:
-        load = figures.Load()
-        soon, late, at_once = [], [], []
-        for n in range(args.starts + 1):
-            value = sound.first_sound(n, 0.5)
-            if n > 0:  # the first start learns where the window's client area lies
-                soon.append(value)
-                at_once.append(sound.first_sound(n, None))
-                late.append(sound.first_sound(n, 3.0))
-        first_load = str(load)
-        with e2e.launch(sound.ctx, "bench-sound") as program:
-            load = figures.Load()
-            from_silence, closed, switched = sound.later_sounds(program)
-            later_load = str(load)
-            figures.row("pointer to first audio sample, first sound after start (the pointer arrives 0.5 s after "
-                        "the window shows)", "at most 12 ms", f"{figures.spread(soon)}; {first_load}")
-            figures.row("the same, the pointer arriving 3 s after the window shows",
-                        "at most 12 ms", figures.spread(late))
-            figures.row("the same, the pointer there as soon as the window is mapped", "—", figures.spread(at_once))
-            figures.row("the same, a new symbol later (0.3 s of silence before it)", "at most 8 ms",
-                        f"{figures.spread(from_silence)}; {later_load}")
-            figures.row("the same, a new symbol after 2 s of silence", "at most 8 ms",
-                        figures.spread(closed))
-            figures.row("the same, a new symbol while another clip sounds", "—", figures.spread(switched))
-            bench_idle(args, desktop, program, minimal)
+        quiet = measure_sound(sound, then=lambda program: bench_idle(args, desktop, program, minimal))
+        loaded, load_text = None, None
+        if args.load:
+            with figures.cpu_load(args.load) as load_text:
+                loaded = measure_sound(sound)
     finally:
         sound.close()
 
+    def cell(name, with_load=None):
+        def text(figure):
+            return figures.spread(figure[name]) + ("; " + figure[with_load] if with_load else "")
+        return figures.beside_load(text(quiet), None if loaded is None else text(loaded), load_text)
+    figures.row("pointer to first audio sample, first sound after start (the pointer arrives 0.5 s after "
+                "the window shows)", "at most 12 ms", cell("soon", "load first"))
+    figures.row("the same, the pointer arriving 3 s after the window shows", "at most 12 ms", cell("late"))
+    figures.row("the same, the pointer there as soon as the window is mapped", "—", cell("at once"))
+    figures.row("the same, a new symbol later (0.3 s of silence before it)", "at most 8 ms",
+                cell("from silence", "load later"))
+    figures.row("the same, a new symbol after 2 s of silence", "at most 8 ms", cell("closed"))
+    figures.row("the same, a new symbol while another clip sounds", "—", cell("switched"))
+    figures.row(*quiet["then"])
+
 
 def bench_idle(args, desktop, program, minimal):
+    """The idle row of a program that has played a sound and shown a card: (what, target, measured)."""
     time.sleep(2)  # the last clip ends and the output settles
     minimal_process = subprocess.Popen(["wine", f"C:\\bench-start\\{minimal.name}"], env=desktop.env(),
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -292,9 +314,9 @@ def bench_idle(args, desktop, program, minimal):
         after = (figures.thread_switches(fonika_pid), figures.thread_switches(minimal_pid),
                  figures.thread_switches(desktop.wineserver.pid))
         fonika, bare, server = (figures.idle_delta(b, a) for b, a in zip(before, after))
-        figures.row(f"wake-ups in {args.idle:g} s idle, all threads, after a sound and a card", "0, as a minimal window",
-                    f"Fonika.exe {figures.idle_text(fonika)}; the minimal window {figures.idle_text(bare)}; "
-                    f"wineserver {server[1]:.2f} ms CPU; {load}")
+        return (f"wake-ups in {args.idle:g} s idle, all threads, after a sound and a card", "0, as a minimal window",
+                f"Fonika.exe {figures.idle_text(fonika)}; the minimal window {figures.idle_text(bare)}; "
+                f"wineserver {server[1]:.2f} ms CPU; {load}")
     finally:
         minimal_process.kill()
         minimal_process.wait()
@@ -310,6 +332,7 @@ def main():
     parser.add_argument("--runs", type=int, default=20)
     parser.add_argument("--starts", type=int, default=12)
     parser.add_argument("--idle", type=float, default=30)
+    parser.add_argument("--load", type=int, default=0, help="stress-ng CPU workers beside a second sound measurement")
     args = parser.parse_args()
     args.exe = args.exe.resolve()
     args.minimal = args.minimal.resolve()
