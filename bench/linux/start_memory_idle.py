@@ -1,11 +1,16 @@
-"""Start-up, memory, idle wake-ups and size of the Linux program, side by side with the smallest
-Qt Widgets window (bench/linux/minimal_window.cpp). Prints the rows of the README's table; never
-fails.
+"""Start-up, memory, idle wake-ups and size of the Linux program, side by side with the plainest Qt
+Widgets windows (bench/linux/bare_window.cpp for the start, minimal_window.cpp for memory and
+idle). Prints the rows of the README's table; never fails.
 
-- Start to window mapped: from starting the process to the X server's MapNotify of its 530 x 459
-  window, on a bare Xvfb (no window manager, so the program's own window is the one mapped), with
-  the private PulseAudio running (the program opens its sound output once the window is up). The
-  two programs alternate, each round in the other order, after one round that warms the caches.
+- Start to window mapped: from starting the process to the X server's MapNotify of its first
+  top-level window (the one whose _NET_WM_PID is the process), on a bare Xvfb (no window manager,
+  so the program's own window is the one mapped), and again under openbox (the window manager's
+  frame around it, which comes on the screen once openbox has read the window's caption, size and
+  state), with the private PulseAudio running (the
+  program opens its sound output once the window is up), against the plainest window Qt Widgets
+  can map: a bare QWidget, no caption, no size. The two programs alternate, each round in the
+  other order, after one round that warms the caches; both start the same way, from a folder of
+  their own, in the same environment.
 - Resident memory: VmRSS one second after the window was mapped, in a session with a window
   manager, a tray host and PulseAudio; again after the first sound and card.
 - Idle: context switches (voluntary and not) and CPU time of all threads of both programs over
@@ -35,6 +40,7 @@ import fonika_e2e as e2e  # noqa: E402
 MAP_NOTIFY = 19
 SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
 BUILD = os.path.dirname(e2e.PROGRAM)
+BARE_WINDOW = os.path.join(BUILD, "bench", "linux", "fonika_bare_window")
 
 
 class MapWatcher:
@@ -46,12 +52,23 @@ class MapWatcher:
         self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
         self.x11.XDefaultRootWindow.restype = ctypes.c_ulong
         self.x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.x11.XInternAtom.restype = ctypes.c_ulong
+        self.x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        self.x11.XFree.argtypes = [ctypes.c_void_p]
+        self.x11.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                        ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
+                                        ctypes.POINTER(ctypes.c_uint)]
+        self.x11.XGetWindowProperty.argtypes = [
+            ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long, ctypes.c_int,
+            ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int),
+            ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
         self.x11.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
         self.x11.XPending.argtypes = [ctypes.c_void_p]
         self.x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
         self.x11.XConnectionNumber.argtypes = [ctypes.c_void_p]
         self.x11.XFlush.argtypes = [ctypes.c_void_p]
         self.dpy = self.x11.XOpenDisplay(display.encode())
+        self.pid_atom = self.x11.XInternAtom(self.dpy, b"_NET_WM_PID", 0)
         self.x11.XSelectInput(self.dpy, self.x11.XDefaultRootWindow(self.dpy), SUBSTRUCTURE_NOTIFY_MASK)
         self.x11.XFlush(self.dpy)
         self.event = (ctypes.c_long * 24)()
@@ -61,26 +78,61 @@ class MapWatcher:
         while self.x11.XPending(self.dpy):
             self.x11.XNextEvent(self.dpy, self.event)
 
-    def wait_mapped(self, env, timeout=15.0):
-        """The monotonic time at which a 530 x 459 top-level window was mapped."""
+    def window_pid(self, window):
+        kind, fmt, items, after = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_ulong(), ctypes.c_ulong()
+        data = ctypes.c_void_p()
+        status = self.x11.XGetWindowProperty(self.dpy, window, self.pid_atom, 0, 1, 0, 6, ctypes.byref(kind),
+                                             ctypes.byref(fmt), ctypes.byref(items), ctypes.byref(after),
+                                             ctypes.byref(data))
+        if status != 0 or not data.value or items.value == 0:
+            return None
+        pid = ctypes.cast(data, ctypes.POINTER(ctypes.c_ulong))[0]
+        self.x11.XFree(data)
+        return int(pid)
+
+    def owner(self, window, depth=0):
+        """The process of a top-level window: its own _NET_WM_PID, or (a window manager's frame)
+        that of the client window inside it."""
+        pid = self.window_pid(window)
+        if pid is not None or depth == 2:
+            return pid
+        root, parent = ctypes.c_ulong(), ctypes.c_ulong()
+        children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+        if not self.x11.XQueryTree(self.dpy, window, ctypes.byref(root), ctypes.byref(parent), ctypes.byref(children),
+                                   ctypes.byref(count)):
+            return None
+        inside = [children[i] for i in range(count.value)]
+        if count.value:
+            self.x11.XFree(children)
+        for child in inside:
+            pid = self.owner(child, depth + 1)
+            if pid is not None:
+                return pid
+        return None
+
+    def wait_mapped(self, pid, timeout=15.0):
+        """The monotonic time at which a top-level window of process `pid` (or a window manager's
+        frame around one) was mapped: when it came on the screen."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             while self.x11.XPending(self.dpy):
                 self.x11.XNextEvent(self.dpy, self.event)
                 now = time.monotonic()
-                if self.event[0] == MAP_NOTIFY:
-                    info = e2e.window_info(env, self.event[5])
-                    if info and (info["width"], info["height"]) == (530, 459):
-                        return now
+                if self.event[0] == MAP_NOTIFY and self.owner(self.event[5]) == pid:
+                    return now
             select.select([self.fd], [], [], 0.05)
         raise RuntimeError("no window was mapped")
 
 
-def start_times(rounds):
-    session = e2e.Session(tray=False, window_manager=False)
+def start_times(rounds, window_manager):
+    session = e2e.Session(tray=False, window_manager=window_manager)
     try:
         watcher = MapWatcher(session.display)
-        programs = {"fonika": e2e.Program(session).executable, "minimal": e2e.OTHER_WINDOW}
+        # Each from a folder of its own, as the program is (the bare window's copy is its only file).
+        bare = os.path.join(session.dir, "bare", "fonika_bare_window")
+        os.makedirs(os.path.dirname(bare))
+        shutil.copy2(BARE_WINDOW, bare)
+        programs = {"fonika": e2e.Program(session).executable, "bare": bare}
         times = {name: [] for name in programs}
         for n in range(rounds + 1):
             order = list(programs) if n % 2 == 0 else list(programs)[::-1]
@@ -90,7 +142,7 @@ def start_times(rounds):
                 started = time.monotonic()
                 process = subprocess.Popen([executable], env=session.env, cwd=os.path.dirname(executable),
                                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-                mapped = watcher.wait_mapped(session.env)
+                mapped = watcher.wait_mapped(process.pid)
                 if n > 0:  # the first round warms the caches
                     times[name].append((mapped - started) * 1000)
                 process.kill()
@@ -166,9 +218,13 @@ def main():
 
 def report(args):
     load = figures.Load()
-    times = start_times(args.rounds)
-    figures.ratio_row("start to window mapped, against a minimal Qt Widgets window", "at most 1.3 times",
-                      times["fonika"], times["minimal"], load, ("fonika", "the minimal window"))
+    times = start_times(args.rounds, window_manager=False)
+    figures.ratio_row("start to window mapped, against the plainest Qt Widgets window (a bare QWidget)",
+                      "at most 1.2 times", times["fonika"], times["bare"], load, ("fonika", "the bare window"))
+    load = figures.Load()
+    times = start_times(args.rounds, window_manager=True)
+    figures.ratio_row("the same under a window manager (openbox), to the frame on the screen", "at most 1.2 times",
+                      times["fonika"], times["bare"], load, ("fonika", "the bare window"))
     results = memory_and_idle(args.idle)
     figures.row("resident memory after start (a minimal Qt window: %.1f MB)" % results["minimal rss"],
                 "at most 40 MB", "%.1f MB (%.1f MB after the first sound and card)" % (
