@@ -20,8 +20,9 @@ so that every start below is a start with the shell up, as on a desktop where th
    a symbol with XTest (the X server's delay in passing it on counts, as for a hand on a mouse),
    the sample's moment taken from when it arrived (figures.ArrivalRecorder):
    - the first sound after start: a fresh start for every round, the pointer on a symbol 0.5 s
-     after the window is on the screen, and in rounds of their own (interleaved) 3 s after it
-     and as soon as the window is mapped;
+     after the window is on the screen, and in rounds of their own (interleaved) 3 s after it,
+     moved there as soon as the window is mapped, and already there when the window maps (the
+     window comes up under a pointer that does not move; timed from the map);
    - a new symbol later, after 0.3 s and after 2 s of silence (interleaved), and while another
      clip still sounds (it cuts it off).
    With --load N, every sound figure is measured again while N processes of stress-ng keep CPUs
@@ -204,22 +205,33 @@ class Sound:
 
     def first_sound(self, n, delay):
         """The first sound of a fresh start: the pointer arrives `delay` s after the window is on
-        the screen, or (None) as soon as the window is mapped."""
+        the screen, or (None) as soon as the window is mapped, or ("parked") it is on the symbol's
+        place before the window maps there, and the delay runs from the map."""
         index = 1 + n % 11
         self.x11.move_pointer(*e2e.PARK)
         self.recorder.quiet()
         self.x11.drain()
         with e2e.launch(self.ctx, "bench-first", wait_main=False) as program:
-            if delay is None and self.client is not None:
-                self.x11.wait_map(program.process.pid)
+            if delay in (None, "parked") and self.client is not None:
                 x, y = e2e.centre(e2e.symbol_spot(index))
                 target = (self.client[0] + x, self.client[1] + y)
+                if delay == "parked":
+                    # Wine takes a tenth of a second and more to map the window: the pointer is
+                    # there first, and the window comes up under it.
+                    self.x11.move_pointer(*target)
+                    mark = self.recorder.mark()
+                    mapped = self.x11.wait_map(program.process.pid)
+                    _sample, arrived = e2e.wait_until(lambda: self.recorder.first_sound(mark), 5, f"clip {index}",
+                                                      interval=0.005)
+                    value = (arrived - mapped) * 1000
+                else:
+                    self.x11.wait_map(program.process.pid)
+                    value = self.first_sample(target, f"clip {index}")
             else:
                 main = program.main()
                 self.client = (main.client_x, main.client_y)
                 time.sleep(delay or 0.5)
-                target = e2e.point_in(main, *e2e.centre(e2e.symbol_spot(index)))
-            value = self.first_sample(target, f"clip {index}")
+                value = self.first_sample(e2e.point_in(main, *e2e.centre(e2e.symbol_spot(index))), f"clip {index}")
             e2e.wait_until(lambda: self.desktop.probe("close", e2e.CAPTION)[0] == 0, 15, "Fonika to close")
             program.wait_exit()
         return value
@@ -255,12 +267,13 @@ def measure_sound(sound, then=None):
     ones. The first sounds come from fresh starts, the later ones from one copy that runs on
     (handed to `then` at the end, whose result goes under "then")."""
     load = figures.Load()
-    soon, late, at_once = [], [], []
+    soon, late, at_once, parked = [], [], [], []
     for n in range(sound.args.starts + 1):
         value = sound.first_sound(n, 0.5)
         if n > 0:  # the first start learns where the window's client area lies
             soon.append(value)
             at_once.append(sound.first_sound(n, None))
+            parked.append(sound.first_sound(n, "parked"))
             late.append(sound.first_sound(n, 3.0))
     first_load = str(load)
     with e2e.launch(sound.ctx, "bench-sound") as program:
@@ -268,8 +281,8 @@ def measure_sound(sound, then=None):
         from_silence, closed, switched = sound.later_sounds(program)
         later_load = str(load)
         after = then(program) if then else None
-    return {"soon": soon, "late": late, "at once": at_once, "from silence": from_silence, "closed": closed,
-            "switched": switched, "load first": first_load, "load later": later_load, "then": after}
+    return {"soon": soon, "late": late, "at once": at_once, "parked": parked, "from silence": from_silence,
+            "closed": closed, "switched": switched, "load first": first_load, "load later": later_load, "then": after}
 
 
 def bench_sound_and_idle(args, desktop, x11, minimal):
@@ -290,7 +303,9 @@ def bench_sound_and_idle(args, desktop, x11, minimal):
     figures.row("pointer to first audio sample, first sound after start (the pointer arrives 0.5 s after "
                 "the window shows)", "at most 12 ms", cell("soon", "load first"))
     figures.row("the same, the pointer arriving 3 s after the window shows", "at most 12 ms", cell("late"))
-    figures.row("the same, the pointer there as soon as the window is mapped", "—", cell("at once"))
+    figures.row("the same, the pointer moved onto the symbol as soon as the window is mapped", "—", cell("at once"))
+    figures.row("the same, the pointer on the symbol's place before the window maps there, from the map", "—",
+                cell("parked"))
     figures.row("the same, a new symbol later (0.3 s of silence before it)", "at most 8 ms",
                 cell("from silence", "load later"))
     figures.row("the same, a new symbol after 2 s of silence", "at most 8 ms", cell("closed"))
