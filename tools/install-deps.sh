@@ -67,8 +67,15 @@ if [ $unpack_pipewire = 1 ]; then
   if [ ! -f "$stamp" ]; then
     downloads=$(mktemp -d)
     chmod 755 "$downloads"
-    (cd "$downloads" && apt-get download -q "${pipewire_packages[@]}" 2>&1 | grep -v '^W: Download is performed unsandboxed' \
-      || true)
+    download() {
+      (cd "$downloads" && apt-get download -q "${pipewire_packages[@]}" 2>&1 \
+        | grep -v '^W: Download is performed unsandboxed' || true)
+    }
+    download
+    if [ "$(ls "$downloads"/*.deb 2>/dev/null | wc -l)" != "${#pipewire_packages[@]}" ]; then
+      $SUDO apt-get update -q  # the package lists may be missing or old
+      download
+    fi
     if [ "$(ls "$downloads"/*.deb 2>/dev/null | wc -l)" != "${#pipewire_packages[@]}" ]; then
       echo "install-deps: could not download ${pipewire_packages[*]}" >&2
       rm -rf "$downloads"
