@@ -4,7 +4,9 @@ README's tables, and a recording of a PulseAudio sink that knows when each of it
 arrived."""
 
 import contextlib
+import ctypes
 import os
+import select
 import shutil
 import statistics
 import struct
@@ -110,6 +112,96 @@ def stamping():
     finally:
         if raised:
             os.sched_setscheduler(0, os.SCHED_OTHER, os.sched_param(0))
+
+
+class MapWatcher:
+    """Just enough Xlib through ctypes to see top-level windows mapped (the root's
+    SubstructureNotify) and tell whose they are (_NET_WM_PID, also through a window manager's
+    frame)."""
+
+    MAP_NOTIFY = 19
+    SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
+
+    def __init__(self, display):
+        x = self.x = ctypes.cdll.LoadLibrary("libX11.so.6")
+        x.XOpenDisplay.restype = ctypes.c_void_p
+        x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x.XDefaultRootWindow.restype = ctypes.c_ulong
+        x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x.XInternAtom.restype = ctypes.c_ulong
+        x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+        x.XPending.argtypes = [ctypes.c_void_p]
+        x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+        x.XFlush.argtypes = [ctypes.c_void_p]
+        x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        x.XConnectionNumber.argtypes = [ctypes.c_void_p]
+        x.XFree.argtypes = [ctypes.c_void_p]
+        x.XGetWindowProperty.argtypes = [
+            ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long, ctypes.c_int,
+            ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int),
+            ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
+        x.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                 ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
+                                 ctypes.POINTER(ctypes.c_uint)]
+        self.dpy = x.XOpenDisplay(display.encode())
+        if not self.dpy:
+            raise RuntimeError("cannot open display %s" % display)
+        self.root = x.XDefaultRootWindow(self.dpy)
+        self.pid_atom = x.XInternAtom(self.dpy, b"_NET_WM_PID", 0)
+        x.XSelectInput(self.dpy, self.root, self.SUBSTRUCTURE_NOTIFY_MASK)
+        x.XFlush(self.dpy)
+        self.fd = x.XConnectionNumber(self.dpy)
+        self.event = (ctypes.c_long * 24)()  # an XEvent: type first, the window sixth
+
+    def window_pid(self, window):
+        kind, fmt, items, after = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_ulong(), ctypes.c_ulong()
+        data = ctypes.c_void_p()
+        status = self.x.XGetWindowProperty(self.dpy, window, self.pid_atom, 0, 1, 0, 6, ctypes.byref(kind),
+                                           ctypes.byref(fmt), ctypes.byref(items), ctypes.byref(after),
+                                           ctypes.byref(data))
+        if status != 0 or not data.value or items.value == 0:
+            return None
+        pid = ctypes.cast(data, ctypes.POINTER(ctypes.c_ulong))[0]
+        self.x.XFree(data)
+        return int(pid)
+
+    def owner(self, window, depth=0):
+        """The process of a top-level window: its own _NET_WM_PID, or (a window manager's frame)
+        that of the client window inside it."""
+        pid = self.window_pid(window)
+        if pid is not None or depth == 2:
+            return pid
+        root, parent = ctypes.c_ulong(), ctypes.c_ulong()
+        children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+        if not self.x.XQueryTree(self.dpy, window, ctypes.byref(root), ctypes.byref(parent), ctypes.byref(children),
+                                 ctypes.byref(count)):
+            return None
+        inside = [children[i] for i in range(count.value)]
+        if count.value:
+            self.x.XFree(children)
+        for child in inside:
+            pid = self.owner(child, depth + 1)
+            if pid is not None:
+                return pid
+        return None
+
+    def drain(self):
+        while self.x.XPending(self.dpy):
+            self.x.XNextEvent(self.dpy, self.event)
+
+    def wait_mapped(self, pid, timeout=30.0):
+        """The moment (time.monotonic()) at which a top-level window of process `pid` (or a window
+        manager's frame around one) was mapped: when it came on the screen."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            while self.x.XPending(self.dpy):
+                self.x.XNextEvent(self.dpy, self.event)
+                now = time.monotonic()
+                if self.event[0] == self.MAP_NOTIFY and self.owner(self.event[5]) == pid:
+                    return now
+            select.select([self.fd], [], [], 0.05)
+        raise RuntimeError("no window was mapped")
 
 
 def quartiles(values):

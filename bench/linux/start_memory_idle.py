@@ -22,9 +22,7 @@ idle). Prints the rows of the README's table; never fails.
 """
 
 import argparse
-import ctypes
 import os
-import select
 import shutil
 import subprocess
 import sys
@@ -37,97 +35,14 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e", "linux"))
 import figures  # noqa: E402
 import fonika_e2e as e2e  # noqa: E402
 
-MAP_NOTIFY = 19
-SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
 BUILD = os.path.dirname(e2e.PROGRAM)
 BARE_WINDOW = os.path.join(BUILD, "bench", "linux", "fonika_bare_window")
-
-
-class MapWatcher:
-    """Waits for top-level windows to be mapped (root's SubstructureNotify)."""
-
-    def __init__(self, display):
-        self.x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
-        self.x11.XOpenDisplay.restype = ctypes.c_void_p
-        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        self.x11.XDefaultRootWindow.restype = ctypes.c_ulong
-        self.x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        self.x11.XInternAtom.restype = ctypes.c_ulong
-        self.x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-        self.x11.XFree.argtypes = [ctypes.c_void_p]
-        self.x11.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
-                                        ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
-                                        ctypes.POINTER(ctypes.c_uint)]
-        self.x11.XGetWindowProperty.argtypes = [
-            ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long, ctypes.c_int,
-            ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int),
-            ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
-        self.x11.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
-        self.x11.XPending.argtypes = [ctypes.c_void_p]
-        self.x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
-        self.x11.XConnectionNumber.argtypes = [ctypes.c_void_p]
-        self.x11.XFlush.argtypes = [ctypes.c_void_p]
-        self.dpy = self.x11.XOpenDisplay(display.encode())
-        self.pid_atom = self.x11.XInternAtom(self.dpy, b"_NET_WM_PID", 0)
-        self.x11.XSelectInput(self.dpy, self.x11.XDefaultRootWindow(self.dpy), SUBSTRUCTURE_NOTIFY_MASK)
-        self.x11.XFlush(self.dpy)
-        self.event = (ctypes.c_long * 24)()
-        self.fd = self.x11.XConnectionNumber(self.dpy)
-
-    def drain(self):
-        while self.x11.XPending(self.dpy):
-            self.x11.XNextEvent(self.dpy, self.event)
-
-    def window_pid(self, window):
-        kind, fmt, items, after = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_ulong(), ctypes.c_ulong()
-        data = ctypes.c_void_p()
-        status = self.x11.XGetWindowProperty(self.dpy, window, self.pid_atom, 0, 1, 0, 6, ctypes.byref(kind),
-                                             ctypes.byref(fmt), ctypes.byref(items), ctypes.byref(after),
-                                             ctypes.byref(data))
-        if status != 0 or not data.value or items.value == 0:
-            return None
-        pid = ctypes.cast(data, ctypes.POINTER(ctypes.c_ulong))[0]
-        self.x11.XFree(data)
-        return int(pid)
-
-    def owner(self, window, depth=0):
-        """The process of a top-level window: its own _NET_WM_PID, or (a window manager's frame)
-        that of the client window inside it."""
-        pid = self.window_pid(window)
-        if pid is not None or depth == 2:
-            return pid
-        root, parent = ctypes.c_ulong(), ctypes.c_ulong()
-        children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
-        if not self.x11.XQueryTree(self.dpy, window, ctypes.byref(root), ctypes.byref(parent), ctypes.byref(children),
-                                   ctypes.byref(count)):
-            return None
-        inside = [children[i] for i in range(count.value)]
-        if count.value:
-            self.x11.XFree(children)
-        for child in inside:
-            pid = self.owner(child, depth + 1)
-            if pid is not None:
-                return pid
-        return None
-
-    def wait_mapped(self, pid, timeout=15.0):
-        """The monotonic time at which a top-level window of process `pid` (or a window manager's
-        frame around one) was mapped: when it came on the screen."""
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            while self.x11.XPending(self.dpy):
-                self.x11.XNextEvent(self.dpy, self.event)
-                now = time.monotonic()
-                if self.event[0] == MAP_NOTIFY and self.owner(self.event[5]) == pid:
-                    return now
-            select.select([self.fd], [], [], 0.05)
-        raise RuntimeError("no window was mapped")
 
 
 def start_times(rounds, window_manager):
     session = e2e.Session(tray=False, window_manager=window_manager)
     try:
-        watcher = MapWatcher(session.display)
+        watcher = figures.MapWatcher(session.display)
         # Each from a folder of its own, as the program is (the bare window's copy is its only file).
         bare = os.path.join(session.dir, "bare", "fonika_bare_window")
         os.makedirs(os.path.dirname(bare))

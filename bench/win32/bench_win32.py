@@ -34,8 +34,6 @@ so that every start below is a start with the shell up, as on a desktop where th
 
 import argparse
 import ctypes
-import os
-import select
 import shutil
 import subprocess
 import sys
@@ -50,84 +48,23 @@ import figures  # noqa: E402
 import fonika_e2e as e2e  # noqa: E402
 
 
-class X11:
-    """Just enough Xlib through ctypes: map events of the root's children, their _NET_WM_PID, and
-    XTest pointer motion."""
-
-    MAP_NOTIFY = 19
-    SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
-
-    class MapEvent(ctypes.Structure):
-        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                    ("display", ctypes.c_void_p), ("event", ctypes.c_ulong), ("window", ctypes.c_ulong),
-                    ("override_redirect", ctypes.c_int)]
+class X11(figures.MapWatcher):
+    """The map watcher with XTest pointer motion."""
 
     def __init__(self, display):
-        self.x = ctypes.cdll.LoadLibrary("libX11.so.6")
+        super().__init__(display)
         self.xtst = ctypes.cdll.LoadLibrary("libXtst.so.6")
-        self.x.XOpenDisplay.restype = ctypes.c_void_p
-        self.x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        self.x.XDefaultRootWindow.restype = ctypes.c_ulong
-        self.x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        self.x.XInternAtom.restype = ctypes.c_ulong
-        self.x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-        self.x.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
-        self.x.XPending.argtypes = [ctypes.c_void_p]
-        self.x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
-        self.x.XFlush.argtypes = [ctypes.c_void_p]
-        self.x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-        self.x.XConnectionNumber.argtypes = [ctypes.c_void_p]
-        self.x.XFree.argtypes = [ctypes.c_void_p]
-        self.x.XGetWindowProperty.argtypes = [
-            ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long, ctypes.c_int,
-            ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int),
-            ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
         self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
                                                    ctypes.c_ulong]
-        self.dpy = self.x.XOpenDisplay(display.encode())
-        if not self.dpy:
-            raise RuntimeError(f"cannot open display {display}")
-        self.root = self.x.XDefaultRootWindow(self.dpy)
-        self.pid_atom = self.x.XInternAtom(self.dpy, b"_NET_WM_PID", 0)
-        self.x.XSelectInput(self.dpy, self.root, self.SUBSTRUCTURE_NOTIFY_MASK)
-        self.x.XFlush(self.dpy)
-        self.fd = self.x.XConnectionNumber(self.dpy)
-        self.event = (ctypes.c_long * 24)()
-
-    def window_pid(self, window):
-        kind, fmt, items, after = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_ulong(), ctypes.c_ulong()
-        data = ctypes.c_void_p()
-        status = self.x.XGetWindowProperty(self.dpy, window, self.pid_atom, 0, 1, 0, 6, ctypes.byref(kind),
-                                           ctypes.byref(fmt), ctypes.byref(items), ctypes.byref(after),
-                                           ctypes.byref(data))
-        if status != 0 or not data.value or items.value == 0:
-            return None
-        pid = ctypes.cast(data, ctypes.POINTER(ctypes.c_ulong))[0]
-        self.x.XFree(data)
-        return int(pid)
-
-    def drain(self):
-        while self.x.XPending(self.dpy):
-            self.x.XNextEvent(self.dpy, self.event)
-
-    def wait_map(self, pid, timeout=30):
-        """The time (time.monotonic()) at which a window of process `pid` was mapped."""
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            while self.x.XPending(self.dpy):
-                self.x.XNextEvent(self.dpy, self.event)
-                when = time.monotonic()
-                mapped = ctypes.cast(self.event, ctypes.POINTER(self.MapEvent)).contents
-                if mapped.type == self.MAP_NOTIFY and self.window_pid(mapped.window) == pid:
-                    return when
-            select.select([self.fd], [], [], 0.5)
-        raise RuntimeError("no window was mapped")
 
     def move_pointer(self, x, y):
-        """Moves the pointer; returns the moment the X server had it there."""
-        self.xtst.XTestFakeMotionEvent(self.dpy, -1, x, y, 0)
-        self.x.XSync(self.dpy, 0)
-        return time.monotonic()
+        """Moves the pointer; returns the moment it was moved, as a hand moves it (the X server's
+        own delay in passing it on counts)."""
+        with figures.stamping():
+            moved = time.monotonic()
+            self.xtst.XTestFakeMotionEvent(self.dpy, -1, x, y, 0)
+            self.x.XSync(self.dpy, 0)
+        return moved
 
 
 class Context:
@@ -158,7 +95,7 @@ def bench_start(args, desktop, x11):
             process = subprocess.Popen(["wine", f"C:\\bench-start\\{name}.exe"], env=desktop.env(),
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             try:
-                mapped = x11.wait_map(process.pid)
+                mapped = x11.wait_mapped(process.pid)
                 # Closed as a person closes it (a killed program would leave its notification
                 # icon behind, and the next start would wait for the shell to notice).
                 e2e.wait_until(lambda: desktop.probe("close", captions[name])[0] == 0, 15, f"{name} to close")
@@ -220,12 +157,12 @@ class Sound:
                     # there first, and the window comes up under it.
                     self.x11.move_pointer(*target)
                     mark = self.recorder.mark()
-                    mapped = self.x11.wait_map(program.process.pid)
+                    mapped = self.x11.wait_mapped(program.process.pid)
                     _sample, arrived = e2e.wait_until(lambda: self.recorder.first_sound(mark), 5, f"clip {index}",
                                                       interval=0.005)
                     value = (arrived - mapped) * 1000
                 else:
-                    self.x11.wait_map(program.process.pid)
+                    self.x11.wait_mapped(program.process.pid)
                     value = self.first_sample(target, f"clip {index}")
             else:
                 main = program.main()
