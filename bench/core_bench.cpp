@@ -7,7 +7,7 @@
 #include "chart/catalogue.h"
 #include "chart/pointer.h"
 #include "null_platform.h"
-#include "shell/mixer.h"
+#include "mixer/mixer.h"
 
 namespace fonika::bench {
 namespace {

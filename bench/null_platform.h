@@ -9,11 +9,11 @@ namespace fonika::bench {
 class NullPlatform final : public ChartPanelPort,
                            public MenuPort,
                            public MessageBoxPort,
-                           public SoundPort,
+                           public SoundOutputPort,
                            public MessageLoopPort,
                            public ScreenPort,
                            public ProcessPort,
-                           public SettingsFilePort,
+                           public FileStorePort,
                            public StartEntryPort,
                            public TrayIconPort {
 public:
@@ -64,9 +64,11 @@ public:
     std::optional<std::int32_t> popUpMenu(const std::vector<MenuEntry>&, std::int32_t, std::int32_t) override {
         return std::nullopt;
     }
-    void showMessage(std::string_view, std::string_view, const MessageBoxStyle&) override {}
-    bool playClip(Bytes) override { return true; }
-    void stopAllClips() override {}
+    void showMessage(std::string_view, std::string_view) override {}
+    void attach(Mixer&) override {}
+    void detach() override {}
+    void clipStarted(Bytes) override {}
+    void clipsStopped() override {}
     void processPendingMessages() override {}
     void sleepMs(std::int32_t) override {}
     int runMessageLoop() override { return 0; }
@@ -83,14 +85,9 @@ public:
     void reportFatalProblem(std::string_view) override {}
     void exitProcess(int) override {}
     FileFacts inspect(const std::string&) override { return {}; }
-    std::vector<std::string> readTexts(const std::string&, std::string_view, std::span<const SettingText> keys) override {
-        std::vector<std::string> texts;
-        for (const SettingText& key : keys) texts.emplace_back(key.value);
-        return texts;
-    }
-    Problem writeTexts(const std::string&, std::string_view, std::span<const SettingText>) override {
-        return std::nullopt;
-    }
+    FileRead readFile(const std::string&, std::size_t) override { return {FileStatus::missing, {}, {}}; }
+    FileWrite replaceFile(const std::string&, std::string_view) override { return {FileStatus::done, {}}; }
+    FileWrite rewriteFile(const std::string&, std::string_view) override { return {FileStatus::done, {}}; }
     Problem writeStartEntry(const StartEntry&) override { return std::nullopt; }
     Problem removeStartEntry(const StartEntry&) override { return std::nullopt; }
     void showIcon(std::string_view) override {}

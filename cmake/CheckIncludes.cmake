@@ -3,12 +3,15 @@
 # Every folder under src/ has a level; a file may include headers of its own folder and of lower
 # levels only, so no two folders can ever depend on each other:
 #   0  platform/ (the ports header)   the ports and the value types every part shares
-#   1  ui/                            the menu tree, the window designs and the media, as data
-#   2  program/                       the program-wide state and the hot-spot tables
-#   3  chart/ settings/ shell/        side by side: none of them includes another
-#   4  app/                           start-up, the window handlers, the menu commands, help/about
-#   5  platform/win32/ platform/qt/   the adapters (neither includes the other)
-# The core (levels 0 to 4) also never includes a Windows or Qt header.
+#   1  formats/ ui/                   side by side: the pure formats (INI text, its encodings, GBK,
+#                                     RIFF/WAVE, GIF, the command line); the menu tree, the window
+#                                     designs and the media, as data
+#   2  mixer/                         the program's sound mixer
+#   3  program/                       the program-wide state and the hot-spot tables
+#   4  chart/ settings/ shell/        side by side: none of them includes another
+#   5  app/                           start-up, the window handlers, the menu commands, help/about
+#   6  platform/win32/ platform/qt/   the adapters (neither includes the other)
+# The core (levels 0 to 5) also never includes a Windows or Qt header.
 # Fails, naming every offending line, when a file breaks the rule.
 cmake_minimum_required(VERSION 3.20)
 
@@ -17,14 +20,16 @@ if(NOT SOURCE_DIR)
 endif()
 
 set(level_platform 0)
+set(level_formats 1)
 set(level_ui 1)
-set(level_program 2)
-set(level_chart 3)
-set(level_settings 3)
-set(level_shell 3)
-set(level_app 4)
-set(level_platform/win32 5)
-set(level_platform/qt 5)
+set(level_mixer 2)
+set(level_program 3)
+set(level_chart 4)
+set(level_settings 4)
+set(level_shell 4)
+set(level_app 5)
+set(level_platform/win32 6)
+set(level_platform/qt 6)
 
 # The folder of a path relative to src/: "platform/win32" and "platform/qt" count on their own.
 function(folder_of relative out)
@@ -49,7 +54,7 @@ foreach(source IN LISTS sources)
   file(STRINGS "${SOURCE_DIR}/${source}" lines REGEX "^[ \t]*#[ \t]*include")
   foreach(line IN LISTS lines)
     if(line MATCHES "#[ \t]*include[ \t]*<(windows|shellapi|mmsystem|Q[A-Za-z]*)[.>]" AND
-       level_${from} LESS 5)
+       level_${from} LESS 6)
       list(APPEND faults "${source}: the core includes a platform header: ${line}")
     endif()
     if(NOT line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")

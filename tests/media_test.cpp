@@ -12,7 +12,7 @@
 
 #include "chart/catalogue.h"
 #include "ui/media.h"
-#include "shell/wave_clip.h"
+#include "formats/wave_clip.h"
 
 namespace fonika {
 namespace {
@@ -44,9 +44,6 @@ GifSize gifHeader(Bytes b) {
 
 TEST(EmbeddedMedia, ClipsAreTheFilesInPhonemeOrder) {
     const std::string dir = FONIKA_ASSETS_DIR;
-    EXPECT_TRUE(sameBytes(phonemeClip(1), readFile(dir + "/clips/01.wav")));
-    EXPECT_TRUE(sameBytes(phonemeClip(48), readFile(dir + "/clips/48.wav")));
-    EXPECT_TRUE(sameBytes(phonemeCard(29), readFile(dir + "/cards/29.gif")));
     for (int i = 1; i <= phonemeCount; ++i) {
         EXPECT_TRUE(sameBytes(phonemeClip(i), readFile(dir + "/clips/" + twoDigits(i) + ".wav"))) << i;
         EXPECT_TRUE(sameBytes(phonemeCard(i), readFile(dir + "/cards/" + twoDigits(i) + ".gif"))) << i;

@@ -42,7 +42,7 @@ in_root "$list_files" > "$root/tmp/before.txt"
 echo "check-deb: apt-get install ./$name"
 in_root "apt-get install -y -q /tmp/$name" > "$root/tmp/install.log" || { cat "$root/tmp/install.log"; exit 1; }
 in_root "dpkg -L fonika" > "$root/tmp/owned.txt"
-for f in /usr/bin/fonika /usr/lib/fonika/fonika-sound.so /usr/share/applications/org.example.fonika.desktop \
+for f in /usr/bin/fonika /usr/lib/fonika/fonika-pulse.so /usr/share/applications/org.example.fonika.desktop \
          /usr/share/metainfo/org.example.fonika.metainfo.xml /usr/share/icons/hicolor/48x48/apps/org.example.fonika.png \
          /usr/share/doc/fonika/copyright /usr/share/doc/fonika/changelog.Debian.gz /usr/share/man/man1/fonika.1.gz; do
   grep -qx "$f" "$root/tmp/owned.txt" || { echo "check-deb: the package lacks $f" >&2; exit 1; }

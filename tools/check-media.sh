@@ -30,7 +30,7 @@ compare "$out/chart.gif" assets/chart.gif
 compare "$out/logo.gif" assets/logo.gif
 compare "$out/author.gif" assets/author.gif
 compare "$out/icon" assets/icon
-compare "$out/gbk_table.inc" src/settings/gbk_table.inc
+compare "$out/gbk_table.inc" src/formats/gbk_table.inc
 if [ $status = 0 ]; then echo "check-media: every media file is what its generator makes"; fi
 
 # The checks and the generators' tests run even when a file differs: what they say helps to find

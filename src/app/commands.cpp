@@ -5,6 +5,7 @@
 #include "app/help_about.h"
 #include "settings/settings_file.h"
 #include "settings/start_with_system.h"
+#include "shell/notify_icon.h"
 
 namespace fonika {
 
@@ -46,15 +47,20 @@ void runMenuCommand(Program& program, MenuItem& item) {
 }
 
 void exitProgram(Program& program) {
-    saveSettings(program);
+    syncSettings(program, true);
+    // Ended at once, the process destroys no window: the icon goes first, or a stale one would
+    // stay in the tray.
+    removeNotifyIcon(program);
     program.ports.process.exitProcess(0);
 }
 
-void onNotifyIconPressed(Program& program) {
-    MainWindowPort& window = program.ports.mainWindow;
-    window.setVisible(!window.isVisible());
+void onNotifyIconMouse(Program& program, std::int32_t mouseMessage) {
+    if (mouseMessage == notifyIconLeftButtonDown) {
+        MainWindowPort& window = program.ports.mainWindow;
+        window.setVisible(!window.isVisible());
+    } else if (mouseMessage == notifyIconRightButtonUp) {
+        popUpContextMenu(program);
+    }
 }
-
-void onNotifyIconMenuRequested(Program& program) { popUpContextMenu(program); }
 
 }  // namespace fonika

@@ -18,16 +18,22 @@ void popUpContextMenu(Program& program);
 // commands; everything else does nothing. No command but "退出" writes the settings file.
 void runMenuCommand(Program& program, MenuItem& item);
 
-// Saves the settings and ends the process at once with exit code 0.
+// Saves the settings, removes the notification icon and ends the process at once with exit code 0.
 void exitProgram(Program& program);  // does not return
 
 // The chart panel's right press: opens the context menu at the pointer; plays nothing,
 // highlights nothing.
 void onChartRightPressed(Program& program);
 
-// The notification icon's events: pressing it (the left button) shows a hidden main window and
-// hides a shown one; asking for its menu (the right button's release) opens the context menu.
-void onNotifyIconPressed(Program& program);
-void onNotifyIconMenuRequested(Program& program);
+// The mouse messages of the notification icon that the program acts on, by the standard Windows
+// numbers, which the Win32 adapter passes on as the shell reports them and the Qt adapter reports
+// for its own icon.
+inline constexpr std::int32_t notifyIconLeftButtonDown = 0x0201;
+inline constexpr std::int32_t notifyIconRightButtonUp = 0x0205;
+
+// The notification icon's mouse callback: the left button's press shows a hidden main window and
+// hides a shown one; the right button's release opens the context menu; every other message
+// (moves over the icon, the other presses and releases, double-clicks) does nothing.
+void onNotifyIconMouse(Program& program, std::int32_t mouseMessage);
 
 }  // namespace fonika

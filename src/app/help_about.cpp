@@ -29,7 +29,7 @@ std::string helpText() {
 }
 
 void showHelp(Program& program) {
-    program.ports.messageBox.showMessage(helpText(), helpCaption, MessageBoxStyle{});
+    program.ports.messageBox.showMessage(helpText(), helpCaption);
 }
 
 void showAbout(Program& program) {

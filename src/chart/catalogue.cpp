@@ -148,6 +148,6 @@ std::vector<std::int32_t> parseIndexList(std::string_view text) {
     return indices;
 }
 
-bool playPhoneme(SoundPort& sound, std::int32_t index) { return sound.playClip(phonemeClip(index)); }
+bool playPhoneme(Mixer& mixer, std::int32_t index) { return mixer.playClip(phonemeClip(index)); }
 
 }  // namespace fonika

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "mixer/mixer.h"
 #include "platform/ports.h"
 
 namespace fonika {
@@ -34,6 +35,6 @@ std::vector<std::int32_t> parseIndexList(std::string_view text);
 
 // Plays the phoneme's clip once and returns at once; a clip still sounding is not stopped (callers
 // that want to cut it off stop all sound first). True when playback started.
-bool playPhoneme(SoundPort& sound, std::int32_t index);
+bool playPhoneme(Mixer& mixer, std::int32_t index);
 
 }  // namespace fonika

@@ -77,8 +77,8 @@ void handlePointer(Program& program, std::int32_t x, std::int32_t y, PointerMode
         if (rules.sound && (prev != i || notHover) && !(rules.ctrlMutesSound && ctrlAlone(keyState))) {
             program.readAloudStop = true;
             program.ports.loop.processPendingMessages();
-            program.ports.sound.stopAllClips();
-            playPhoneme(program.ports.sound, i);
+            program.mixer.stopAllClips();
+            playPhoneme(program.mixer, i);
         }
         if (prev == i && mode == PointerMode::press) program.keepCardOnce = true;
         if (rules.card && (prev != i || notHover) && !(rules.ctrlMutesCard && ctrlAlone(keyState))) {
@@ -93,7 +93,7 @@ void handlePointer(Program& program, std::int32_t x, std::int32_t y, PointerMode
         if (mode == PointerMode::press) {
             program.readAloudStop = true;
             program.ports.loop.processPendingMessages();
-            program.ports.sound.stopAllClips();
+            program.mixer.stopAllClips();
             readCategory(program, categoryLists(k));
         }
     }

@@ -15,7 +15,7 @@ void readCategory(Program& program, std::string_view listText) {
         highlightSpot(program, spot, PointerMode::press);
         highlightSpot(program, spot, PointerMode::release);
         // No stop first: a clip longer than the wait still sounds when the next one starts.
-        playPhoneme(program.ports.sound, i);
+        playPhoneme(program.mixer, i);
         pumpDelay(program, 1000);
         if (program.readAloudStop) break;
         if (!program.ports.mainWindow.exists()) break;

@@ -1,6 +1,9 @@
-// The few types that every part of the program shares, and the ports through which the portable
-// logic reaches the platform. The logic includes only this header and the standard library; each
-// platform (Win32, Qt, the in-memory test adapter) supplies an adapter for every port.
+// The few types that every part of the program shares, and the ports: what a platform must supply
+// to the portable logic, and nothing else. The logic includes only this header and the standard
+// library; each platform (Win32, Qt, the in-memory test adapter) supplies an adapter for every
+// port. What the program does itself is not here: it mixes its sound (mixer/mixer.h), to an output
+// that a platform supplies, and keeps its INI settings file (settings/ini_settings_file.h) in a
+// file store that a platform supplies.
 //
 // Conventions for all ports:
 // - Every call comes from the one window thread, except where a port says otherwise.
@@ -107,21 +110,32 @@ public:
     virtual void show() = 0;
     virtual void hide() = 0;
     virtual bool isVisible() const = 0;
-    // Moves the card with the pointer, as if its title bar had been grabbed, until the left button
-    // is released; returns then.
+    // Starts moving the card with the pointer, as if its title bar had been grabbed, until the left
+    // button is released. Win32 runs the system's move loop and returns after the release; Qt
+    // hands the move to the window manager and returns at once. Nothing the program does after
+    // the call depends on which.
     virtual void dragWithPointer() = 0;
 };
 
-// Sound: clips are complete RIFF/WAVE files; the core's mixer implements this port, and the
-// platform only supplies an output stream that pulls mixed samples from it.
-class SoundPort {
+class Mixer;  // mixer/mixer.h
+
+// The sound output: an audio stream of the platform's that plays what the program's mixer mixes,
+// pulling the samples on a thread of its own (the mixer's thread contract: mixer/mixer.h). The
+// program attaches its mixer when it is made and detaches it before it ends; in between the mixer
+// tells the output of every start and stop.
+class SoundOutputPort {
 public:
-    virtual ~SoundPort() = default;
-    // Starts the clip and returns at once; clips already sounding go on, so clips overlap. False,
-    // with no sound, when the bytes are no playable clip. The bytes must outlive the playback.
-    virtual bool playClip(Bytes clip) = 0;
-    // Every clip still sounding stops; returns without waiting.
-    virtual void stopAllClips() = 0;
+    virtual ~SoundOutputPort() = default;
+    // The output may pull from this mixer from now on. Returns at once.
+    virtual void attach(Mixer& mixer) = 0;
+    // Returns once the output no longer touches the mixer, which is about to go.
+    virtual void detach() = 0;
+    // The mixer started a clip (these bytes, for an adapter that records what played): an output
+    // that went idle while nothing played plays again. Returns at once.
+    virtual void clipStarted(Bytes clip) = 0;
+    // The mixer stopped every clip: an output that queues samples ahead drops what it still holds
+    // from before the stop. Returns at once.
+    virtual void clipsStopped() = 0;
 };
 
 // The window thread's message loop and waits.
@@ -194,21 +208,14 @@ public:
                                                   std::int32_t left, std::int32_t top) = 0;
 };
 
-// A message box.
-enum class MessageIcon { exclamation };
-struct MessageBoxStyle {
-    MessageIcon icon = MessageIcon::exclamation;
-    bool okButtonOnly = true;
-    bool systemModal = true;  // stays above all windows until dismissed
-    bool hasOwner = false;    // no owner: the program's windows keep answering the pointer
-};
-
+// The message box (the program's one is the help text): an exclamation icon and an OK button,
+// system-modal (it stays above all windows until dismissed) and without an owner (the program's
+// windows keep answering the pointer while it is open).
 class MessageBoxPort {
 public:
     virtual ~MessageBoxPort() = default;
     // Shows the box and returns when it has been dismissed; messages keep being dispatched meanwhile.
-    virtual void showMessage(std::string_view text, std::string_view caption,
-                             const MessageBoxStyle& style) = 0;
+    virtual void showMessage(std::string_view text, std::string_view caption) = 0;
 };
 
 // AboutWindow: the owned, borderless about box. Its layout is data (ui/window_designs.h); its
@@ -227,8 +234,8 @@ public:
     virtual void activate() = 0;
     // Destroys the window once the event being handled has returned.
     virtual void closeLater() = 0;
-    // Moves the window with the pointer, as if its title bar had been grabbed, until the left
-    // button is released.
+    // Starts moving the window with the pointer, as the card's dragWithPointer() does (returning
+    // after the release on Win32, at once on Qt).
     virtual void dragWithPointer() = 0;
 };
 
@@ -263,32 +270,7 @@ struct FileWrite {
 // A failure the user should hear about, in words ("... is read-only"); nothing when all went well.
 using Problem = std::optional<std::string>;
 
-// The settings file: a private-profile (INI) file. Keys, values and the section name are UTF-8
-// here; on disk they are GBK (code page 936) with CRLF line ends, or the file's own encoding when
-// it starts with a byte-order mark. A key with its value to write, or with its default to read.
-struct SettingText {
-    std::string_view key;
-    std::string_view value;
-};
-
-class SettingsFilePort {
-public:
-    virtual ~SettingsFilePort() = default;
-    // What is at the path (links followed).
-    virtual FileFacts inspect(const std::string& path) = 0;
-    // One text for each key, in order: the key's value (at most 10239 bytes of it), or the
-    // default text given with the key when the file, the section or the key does not exist, or
-    // the path names no regular file. The file is read once for all the keys.
-    virtual std::vector<std::string> readTexts(const std::string& path, std::string_view section,
-                                               std::span<const SettingText> keys) = 0;
-    // Writes the keys in order, as so many single writes would: creates the file and the section
-    // when missing, replaces a key's value in place or appends the key at the end of the section.
-    // All or nothing: on any failure the file on disk is as it was, and the problem says why.
-    virtual Problem writeTexts(const std::string& path, std::string_view section,
-                               std::span<const SettingText> texts) = 0;
-};
-
-// Whole files, for the program's own settings-file code.
+// Whole files, in which the program keeps its settings file (settings/ini_settings_file.h).
 class FileStorePort {
 public:
     virtual ~FileStorePort() = default;
@@ -330,9 +312,9 @@ public:
 
 // The notification-area icon: the program's own icon with a tip, as long as the main window
 // exists. What the user does with it, and the desktop's tray coming back after a restart, reach
-// the program as events: the icon pressed, its menu asked for (app/commands.h), the shell
-// restarted (shell/notify_icon.h). The platform keeps the icon in the tray while it is shown; a tray that is not there
-// yet, or goes away, is no failure.
+// the program as events: the icon's mouse messages (onNotifyIconMouse, app/commands.h), the
+// shell restarted (shell/notify_icon.h). The platform keeps the icon in the tray while it is
+// shown; a tray that is not there yet, or goes away, is no failure.
 class TrayIconPort {
 public:
     virtual ~TrayIconPort() = default;

@@ -6,13 +6,14 @@
 #include <optional>
 #include <string>
 
-#include "program/hot_spots.h"
+#include "mixer/mixer.h"
 #include "platform/ports.h"
+#include "program/hot_spots.h"
 #include "ui/menu.h"
 
 namespace fonika {
 
-// Every port the logic uses, bound once at start.
+// Every port the logic uses, bound once at start: what the platform supplies.
 struct Ports {
     MainWindowPort& mainWindow;
     ChartPanelPort& chartPanel;
@@ -20,11 +21,11 @@ struct Ports {
     AboutWindowPort& aboutWindow;
     MenuPort& menu;
     MessageBoxPort& messageBox;
-    SoundPort& sound;
+    SoundOutputPort& soundOutput;
     MessageLoopPort& loop;
     ScreenPort& screen;
     ProcessPort& process;
-    SettingsFilePort& settingsFile;
+    FileStorePort& files;
     StartEntryPort& startEntry;
     TrayIconPort& trayIcon;
 };
@@ -52,18 +53,24 @@ private:
 
 struct Program {
     // A program whose events come from the test or benchmark that made it.
-    explicit Program(const Ports& boundPorts) : ports(boundPorts) {}
+    explicit Program(const Ports& boundPorts) : ports(boundPorts) { ports.soundOutput.attach(mixer); }
     // The program of a real platform: its adapters' events reach it through the binding.
     Program(const Ports& boundPorts, ProgramBinding& binding) : ports(boundPorts), binding_(&binding) {
         binding.program_ = this;
+        ports.soundOutput.attach(mixer);
     }
+    // The output lets go of the mixer before the mixer goes.
     ~Program() {
+        ports.soundOutput.detach();
         if (binding_ != nullptr) binding_->program_ = nullptr;
     }
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
     Ports ports;
+
+    // The program's sound: every clip plays as a voice of this mixer, which the sound output pulls.
+    Mixer mixer{&ports.soundOutput};
 
     // The chart: filled once when the main window is created.
     HotSpotTables spots;

@@ -3,9 +3,9 @@
 #include <optional>
 #include <vector>
 
-#include "settings/gbk.h"
-#include "settings/ini_encoding.h"
-#include "settings/ini_text.h"
+#include "formats/gbk.h"
+#include "formats/ini_encoding.h"
+#include "formats/ini_text.h"
 
 namespace fonika {
 

@@ -8,6 +8,7 @@
 #include "app/help_about.h"
 #include "settings/settings_file.h"
 #include "settings/start_with_system.h"
+#include "shell/notify_icon.h"
 #include "support/fake_platform.h"
 #include "ui/window_designs.h"
 
@@ -73,7 +74,7 @@ TEST_F(CommandsTest, EverySettingChosenTwiceReturnsToItsFirstStateAndWritesNoFil
         EXPECT_EQ(item->checked, first) << item->name;
     }
     EXPECT_FALSE(fake.settingsBytes());
-    EXPECT_EQ(fake.log.count("settings.write 11"), 0U);
+    EXPECT_EQ(fake.log.count("file.replace Fonika.ini"), 0U);
 }
 
 TEST_F(CommandsTest, ThreeTogglesApplyTheirNewStateAtOnce) {
@@ -115,18 +116,24 @@ TEST_F(CommandsTest, ExitSavesAllElevenKeysThenEndsWithCodeZero) {
     } catch (const ProgramExit& e) {
         EXPECT_EQ(e.code, 0);
     }
-    EXPECT_THAT(fake.calls, ElementsAre("menu 103,103", "settings.write 11", "exit 0"));
+    EXPECT_THAT(fake.calls, ElementsAre("menu 103,103", "file.replace Fonika.ini", "exit 0"));
     ASSERT_TRUE(fake.settingsBytes());
     EXPECT_EQ(fake.fileStore.replacements, 1);
 }
 
-TEST_F(CommandsTest, HelpShowsTheFourParagraphsInAnOwnerlessSystemModalWarningBox) {
+TEST_F(CommandsTest, ExitRemovesTheIconItselfBeforeTheProcessEnds) {
+    // The process ends at once and destroys no window, so no window's going removes the icon.
+    installNotifyIcon(program, notifyIconTip);
+    fake.chooseMenuCaption("退出");
+    fake.calls.clear();
+    EXPECT_THROW(popUpContextMenu(program), ProgramExit);
+    EXPECT_THAT(fake.calls, ElementsAre("menu 103,103", "file.replace Fonika.ini", "icon.hide", "exit 0"));
+    EXPECT_FALSE(fake.icon);
+}
+
+TEST_F(CommandsTest, HelpShowsTheFourParagraphsInTheMessageBox) {
     choose("帮助");
     EXPECT_EQ(fake.lastMessageCaption, "信息：");
-    EXPECT_EQ(fake.lastMessageStyle.icon, MessageIcon::exclamation);
-    EXPECT_TRUE(fake.lastMessageStyle.okButtonOnly);
-    EXPECT_TRUE(fake.lastMessageStyle.systemModal);
-    EXPECT_FALSE(fake.lastMessageStyle.hasOwner);
     const std::string& text = fake.lastMessageText;
     EXPECT_EQ(text.rfind(
                   "一款英语国际音标学习工具，提供了 48 个常用音标的读音和发音嘴型文字说明以及每个音标所对应的词组。"
@@ -171,15 +178,24 @@ TEST_F(CommandsTest, AboutClosesOnABackgroundPressAndIsDraggedByThePicture) {
     EXPECT_TRUE(fake.about.created);
 }
 
-TEST_F(CommandsTest, PressingTheNotificationIconTogglesTheWindowAndAskingForItsMenuOpensIt) {
-    onNotifyIconPressed(program);
+TEST_F(CommandsTest, TheIconsLeftPressTogglesTheWindowAndItsRightReleaseOpensTheMenu) {
+    onNotifyIconMouse(program, 0x0201);
     EXPECT_TRUE(fake.main.visible);
-    onNotifyIconPressed(program);
+    onNotifyIconMouse(program, 0x0201);
     EXPECT_FALSE(fake.main.visible);
     EXPECT_THAT(fake.calls, ElementsAre("main.visible 1", "main.visible 0")) << "no menu on a press";
     fake.calls.clear();
-    onNotifyIconMenuRequested(program);
+    onNotifyIconMouse(program, 0x0205);
     EXPECT_THAT(fake.calls, ElementsAre("menu 103,103")) << "the menu, and the window left as it was";
+}
+
+TEST_F(CommandsTest, EveryOtherMouseMessageOfTheIconDoesNothing) {
+    // The shell reports every mouse message over the icon; moves come all the time.
+    for (const std::int32_t message : {0x0200, 0x0202, 0x0203, 0x0204, 0x0206, 0x0207, 0x0208, 0x0209, 0}) {
+        onNotifyIconMouse(program, message);
+        EXPECT_THAT(fake.calls, IsEmpty()) << std::hex << message;
+    }
+    EXPECT_FALSE(fake.main.visible);
 }
 
 TEST_F(CommandsTest, TheStartEntryNamesTheRunningExecutableWhateverItsPath) {

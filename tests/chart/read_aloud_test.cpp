@@ -150,7 +150,7 @@ TEST_F(ReadAloudTest, ClosingTheWindowDuringTheWaitSavesAndEndsTheRunAtItsNextCh
     fake.postAtPump(10, [&] { requestMainWindowClose(fake, program); });
     pressCategory(1);
     EXPECT_THAT(plays(), ElementsAre("play 1"));
-    EXPECT_EQ(fake.log.count("settings.write 11"), 1U);
+    EXPECT_EQ(fake.log.count("file.replace Fonika.ini"), 1U);
     EXPECT_FALSE(fake.main.created);
     EXPECT_TRUE(program.readAloudStop);
     // The quit request stays queued: the rest of the wait processed nothing more.

@@ -5,7 +5,6 @@
 
 #include "app/lifecycle.h"
 #include "chart/catalogue.h"
-#include "shell/wave_clip.h"
 
 namespace fonika::test {
 
@@ -66,7 +65,12 @@ FileFacts MemoryFileStore::inspect(const std::string& path) {
     return facts;
 }
 
+void MemoryFileStore::note(const char* what, const std::string& path) {
+    if (log_ != nullptr) log_->add(std::string(what) + " " + path.substr(path.find_last_of("\\/") + 1));
+}
+
 FileRead MemoryFileStore::readFile(const std::string& path, std::size_t limit) {
+    note("file.read", path);
     ++reads;
     const std::string target = resolve(path);
     const auto it = files.find(target);
@@ -79,6 +83,7 @@ FileRead MemoryFileStore::readFile(const std::string& path, std::size_t limit) {
 }
 
 FileWrite MemoryFileStore::replaceFile(const std::string& path, std::string_view bytes) {
+    note("file.replace", path);
     if (others.count(path) != 0) return {FileStatus::failed, "Is a directory"};
     if (noTemporary) return {FileStatus::noTemporary, "Permission denied"};
     if (failWrites) return {FileStatus::failed, "No space left on device"};
@@ -89,6 +94,7 @@ FileWrite MemoryFileStore::replaceFile(const std::string& path, std::string_view
 }
 
 FileWrite MemoryFileStore::rewriteFile(const std::string& path, std::string_view bytes) {
+    note("file.rewrite", path);
     const std::string target = resolve(path);
     if (files.count(target) == 0) return {FileStatus::failed, "No such file or directory"};
     if (unwritable.count(target) != 0) return {FileStatus::failed, "Permission denied"};
@@ -208,7 +214,7 @@ void FakeAboutWindow::dragWithPointer() { log_.add("about.drag"); }
 
 // ---- the platform ----
 Ports FakePlatform::ports() {
-    return Ports{main, panel, card, about, *this, *this, *this, *this, *this, *this, settingsFile, *this, *this};
+    return Ports{main, panel, card, about, *this, *this, *this, *this, *this, *this, fileStore, *this, *this};
 }
 
 void FakePlatform::post(std::function<void()> event) { queue_.push_back(std::move(event)); }
@@ -233,22 +239,20 @@ void FakePlatform::chooseMenuCaption(const std::string& caption) {
     };
 }
 
-void FakePlatform::showMessage(std::string_view text, std::string_view caption, const MessageBoxStyle& style) {
+void FakePlatform::showMessage(std::string_view text, std::string_view caption) {
     lastMessageText = std::string(text);
     lastMessageCaption = std::string(caption);
-    lastMessageStyle = style;
     log.add("message " + std::string(caption));
     // The box runs its own loop: queued events are served while it is open.
     processPendingMessages();
 }
 
-bool FakePlatform::playClip(Bytes clip) {
+void FakePlatform::clipStarted(Bytes clip) {
     const std::int32_t i = phonemeOf(clip, phonemeClip);
     log.add(i != 0 ? "play " + std::to_string(i) : std::string("play ?"));
-    return isPlayableClip(clip);
 }
 
-void FakePlatform::stopAllClips() { log.add("stop"); }
+void FakePlatform::clipsStopped() { log.add("stop"); }
 
 void FakePlatform::processPendingMessages() {
     ++pumps;
@@ -288,19 +292,6 @@ void FakePlatform::reportFatalProblem(std::string_view line) {
 void FakePlatform::exitProcess(int exitCode) {
     log.add("exit " + std::to_string(exitCode));
     throw ProgramExit{exitCode};
-}
-
-std::vector<std::string> FakePlatform::LoggingSettingsFile::readTexts(const std::string& path,
-                                                                      std::string_view section,
-                                                                      std::span<const SettingText> keys) {
-    log_.add("settings.read " + std::to_string(keys.size()));
-    return ini_.readTexts(path, section, keys);
-}
-
-Problem FakePlatform::LoggingSettingsFile::writeTexts(const std::string& path, std::string_view section,
-                                                      std::span<const SettingText> texts) {
-    log_.add("settings.write " + std::to_string(texts.size()));
-    return ini_.writeTexts(path, section, texts);
 }
 
 std::optional<std::string> FakePlatform::settingsBytes() const {

@@ -8,8 +8,9 @@
 //   card.load | card.picture N | card.move X,Y | card.show | card.hide | card.drag
 //   main.load | main.visible 0|1 | main.onTop 0|1 | main.escCloses 0|1 | main.size W,H
 //   loop | menu X,Y | message CAPTION | about.open | about.restore | about.activate | about.close |
-//   about.drag | settings.read N | settings.write N | start.write "PATH" ARGUMENT | start.remove |
-//   icon.show TIP | icon.hide | exit N | problem LINE | fatal LINE
+//   about.drag | file.read NAME | file.replace NAME | file.rewrite NAME | start.write "PATH" ARGUMENT |
+//   start.remove | icon.show TIP | icon.hide | exit N | problem LINE | fatal LINE
+// where NAME is the file's name without its folder, and "play N" is the mixer starting clip N.
 #pragma once
 
 #include <deque>
@@ -21,7 +22,6 @@
 #include <vector>
 
 #include "program/program.h"
-#include "settings/ini_settings_file.h"
 
 namespace fonika::test {
 
@@ -42,6 +42,9 @@ struct CallLog {
 // read-only files, a folder that takes no temporary file, a full disk.
 class MemoryFileStore final : public FileStorePort {
 public:
+    // Reads and writes go into the log when one is given (by name: "file.read Fonika.ini").
+    explicit MemoryFileStore(CallLog* log = nullptr) : log_(log) {}
+
     FileFacts inspect(const std::string& path) override;
     FileRead readFile(const std::string& path, std::size_t limit) override;
     // Like rename(): a link at the path is replaced by the new file.
@@ -61,6 +64,8 @@ public:
 
 private:
     std::string resolve(const std::string& path) const;
+    void note(const char* what, const std::string& path);
+    CallLog* log_;
 };
 
 class FakeChartPanel final : public ChartPanelPort {
@@ -158,7 +163,7 @@ private:
 
 class FakePlatform final : public MenuPort,
                            public MessageBoxPort,
-                           public SoundPort,
+                           public SoundOutputPort,
                            public MessageLoopPort,
                            public ScreenPort,
                            public ProcessPort,
@@ -190,14 +195,16 @@ public:
     void chooseMenuCaption(const std::string& caption);  // the next menus choose this entry
 
     // ---- message box ----
-    void showMessage(std::string_view text, std::string_view caption, const MessageBoxStyle& style) override;
+    void showMessage(std::string_view text, std::string_view caption) override;
     std::string lastMessageText;
     std::string lastMessageCaption;
-    MessageBoxStyle lastMessageStyle;
 
-    // ---- sound ----
-    bool playClip(Bytes clip) override;
-    void stopAllClips() override;
+    // ---- sound output: what the program's mixer starts and stops ----
+    void attach(Mixer& m) override { mixer = &m; }
+    void detach() override { mixer = nullptr; }
+    void clipStarted(Bytes clip) override;
+    void clipsStopped() override;
+    Mixer* mixer = nullptr;  // the program's, while attached
 
     // ---- timing ----
     void processPendingMessages() override;
@@ -230,21 +237,8 @@ public:
     std::vector<std::string> problems;          // every line reported, in order
     std::vector<std::string> fatalProblems;     // every line reported as ending the program
 
-    // ---- settings file: the program's own INI code over in-memory files ----
-    MemoryFileStore fileStore;
-    class LoggingSettingsFile final : public SettingsFilePort {
-    public:
-        LoggingSettingsFile(CallLog& log, FileStorePort& files) : log_(log), ini_(files) {}
-        FileFacts inspect(const std::string& path) override { return ini_.inspect(path); }
-        std::vector<std::string> readTexts(const std::string& path, std::string_view section,
-                                           std::span<const SettingText> keys) override;
-        Problem writeTexts(const std::string& path, std::string_view section,
-                           std::span<const SettingText> texts) override;
-
-    private:
-        CallLog& log_;
-        IniSettingsFile ini_;
-    } settingsFile{log, fileStore};
+    // ---- files: where the program keeps its settings file ----
+    MemoryFileStore fileStore{&log};
     std::string settingsPath() const { return exeDirectory + "\\Fonika.ini"; }
     // The settings file's bytes, or nothing when it was never written.
     std::optional<std::string> settingsBytes() const;

@@ -17,11 +17,9 @@
 #include "platform_choice.h"
 #include "popup_menu.h"
 #include "process.h"
+#include "pulse_output_loader.h"
 #include "screen.h"
 #include "session_end.h"
-#include "settings/ini_settings_file.h"
-#include "shell/mixer.h"
-#include "sound_loader.h"
 #include "tray_icon.h"
 #include "ui/window_designs.h"
 
@@ -44,14 +42,9 @@ int main(int argc, char* argv[]) {
     QTimer::singleShot(0, &application,
                        [] { QApplication::setWindowIcon(qt::iconFromImages(qt::programIconImages())); });
 
-    qt::SoundLoader* sound = nullptr;
-    Mixer mixer([&sound] {
-        if (sound != nullptr) sound->wake();
-    });
-    qt::SoundLoader soundLoader(mixer);
-    sound = &soundLoader;
     // The sound output starts once the window is up: it costs the start-up nothing.
-    QTimer::singleShot(0, &application, [&soundLoader] { soundLoader.start(); });
+    qt::PulseOutputLoader soundOutput;
+    QTimer::singleShot(0, &application, [&soundOutput] { soundOutput.start(); });
 
     // The chart picture decodes on a worker thread while the window is being made.
     qt::ChartPanel chartPanel(std::async(std::launch::async, [] {
@@ -69,12 +62,11 @@ int main(int argc, char* argv[]) {
     qt::Screen screen;
     qt::Process process;
     qt::FileStore files;
-    IniSettingsFile settingsFile(files);
     qt::AutostartEntry startEntry;
     qt::TrayIcon trayIcon(binding);
 
-    Program program(Ports{mainWindow, chartPanel, cardWindow, aboutWindow, menu, messageBox, mixer, loop,
-                          screen, process, settingsFile, startEntry, trayIcon},
+    Program program(Ports{mainWindow, chartPanel, cardWindow, aboutWindow, menu, messageBox, soundOutput, loop,
+                          screen, process, files, startEntry, trayIcon},
                     binding);
     // Logging off or shutting down asks the main window to close, which saves the settings.
     qt::closeAtSessionEnd(mainWindow);

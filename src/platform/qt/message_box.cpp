@@ -13,14 +13,13 @@ QString qText(std::string_view text) {
 
 }  // namespace
 
-void MessageBox::showMessage(std::string_view text, std::string_view caption, const MessageBoxStyle& style) {
+void MessageBox::showMessage(std::string_view text, std::string_view caption) {
     QString body = qText(text);
     body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QMessageBox box(QMessageBox::Warning, qText(caption), body,
-                    style.okButtonOnly ? QMessageBox::Ok : QMessageBox::Ok | QMessageBox::Cancel);
+    QMessageBox box(QMessageBox::Warning, qText(caption), body, QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
-    box.setWindowModality(style.hasOwner ? Qt::ApplicationModal : Qt::NonModal);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint, style.systemModal);
+    box.setWindowModality(Qt::NonModal);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     QEventLoop loop;
     QObject::connect(&box, &QMessageBox::finished, &loop, &QEventLoop::quit);
     box.show();

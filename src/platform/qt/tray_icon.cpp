@@ -43,7 +43,7 @@ void TrayIcon::hideIcon() {
 void TrayIcon::activated(QSystemTrayIcon::ActivationReason reason) {
     switch (reason) {
         case QSystemTrayIcon::Trigger:  // the left button went down
-            if (shown_) onNotifyIconPressed(binding_.program());
+            if (shown_) onNotifyIconMouse(binding_.program(), notifyIconLeftButtonDown);
             break;
         case QSystemTrayIcon::Context:
             // The right button went down on an embedded icon: the menu opens on its release.
@@ -75,7 +75,7 @@ bool TrayIcon::eventFilter(QObject* watched, QEvent* event) {
 
 void TrayIcon::menuRequested() {
     // Posted: by the time it arrives the icon may have gone with the main window.
-    if (shown_) onNotifyIconMenuRequested(binding_.program());
+    if (shown_) onNotifyIconMouse(binding_.program(), notifyIconRightButtonUp);
 }
 
 }  // namespace fonika::qt

@@ -1,8 +1,9 @@
 // The notification-area icon (a status icon in the desktop's system tray).
 //   + QSystemTrayIcon with the program icon and the core's tip, made as soon as the event loop
 //     runs (before any user input can reach the program); hidden again when the core hides it
-//   + a left press is the core's "icon pressed"; a right release its "icon menu asked for", which
-//     opens the program's own menu (Qt's context menu is not used)
+//   + a left press reaches the core's onNotifyIconMouse as the left button's press, a right
+//     release as the right button's release, which opens the program's own menu (Qt's context
+//     menu is not used)
 //   + a tray host on D-Bus (StatusNotifierItem) calls Activate for a left click and ContextMenu
 //     for a right one; the menu opens after the call has been answered
 //   - no menu is exported over D-Bus (dbusmenu): a host that shows only exported menus and never

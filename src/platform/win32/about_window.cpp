@@ -2,7 +2,6 @@
 
 #include "platform/win32/drag.h"
 #include "platform/win32/text.h"
-#include "platform/win32/window_up.h"
 #include "platform/win32/window_proc.h"
 #include "app/help_about.h"
 

@@ -56,23 +56,29 @@ WAVEFORMATEX outputFormat() {
 }  // namespace
 
 AudioOutput::AudioOutput()
-    : mixer_([this] { SetEvent(wakeUp_); }),
-      wakeUp_(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
+    : wakeUp_(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
       bufferDone_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
     thread_ = std::thread([this] { run(); });
 }
 
 AudioOutput::~AudioOutput() {
-    stopping_ = true;
-    SetEvent(wakeUp_);
-    SetEvent(bufferDone_);
-    if (thread_.joinable()) thread_.join();
+    detach();
     CloseHandle(wakeUp_);
     CloseHandle(bufferDone_);
 }
 
-void AudioOutput::stopAllClips() {
-    mixer_.stopAllClips();
+void AudioOutput::detach() {
+    stopping_ = true;
+    SetEvent(wakeUp_);
+    SetEvent(bufferDone_);
+    if (thread_.joinable()) thread_.join();
+    mixer_.store(nullptr);
+}
+
+void AudioOutput::clipStarted(Bytes /*clip*/) { SetEvent(wakeUp_); }
+
+void AudioOutput::clipsStopped() {
+    SetEvent(wakeUp_);
     SetEvent(bufferDone_);  // a stream that plays drops its queue at once
 }
 
@@ -101,7 +107,8 @@ void AudioOutput::run() {
     while (!stopping_) {
         WaitForSingleObject(wakeUp_, INFINITE);
         if (stopping_) break;
-        if (!mixer_.isPlaying()) {  // prepare(), or a clip that was stopped before it was heard
+        Mixer* mixer = mixer_.load();
+        if (mixer == nullptr || !mixer->isPlaying()) {  // prepare(), or a clip that was stopped before it was heard
             if (standby == nullptr && !open(standby)) standby = nullptr;
             continue;
         }
@@ -109,11 +116,11 @@ void AudioOutput::run() {
         if (device == nullptr && !open(device)) {
             // No sound device: the clip goes unheard, the program runs on.
             std::array<std::int16_t, bufferFrames> discard;
-            while (mixer_.pull(discard.data(), discard.size(), &stopsSeen_) > 0) {
+            while (mixer->pull(discard.data(), discard.size(), &stopsSeen_) > 0) {
             }
             continue;
         }
-        stream(device);
+        stream(*mixer, device);
         // A stream that has played keeps the sound system's clock ticking (under Wine hundreds of
         // wake-ups a second) even once stopped; one that has not yet started does not.
         close(device);
@@ -140,12 +147,12 @@ void AudioOutput::dropQueued(HWAVEOUT device) {
     for (Buffer& buffer : buffers_) buffer.queued = false;
 }
 
-void AudioOutput::fill(HWAVEOUT device) {
+void AudioOutput::fill(Mixer& mixer, HWAVEOUT device) {
     // Stopped since the last samples went out: those still queued go, and the samples pulled
     // next (the first after the stop) are the next to be heard. Asked with no samples first, for
     // when every buffer is queued.
     std::uint32_t stops = stopsSeen_;
-    mixer_.pull(nullptr, 0, &stops);
+    mixer.pull(nullptr, 0, &stops);
     if (stops != stopsSeen_) {
         stopsSeen_ = stops;
         dropQueued(device);
@@ -154,7 +161,7 @@ void AudioOutput::fill(HWAVEOUT device) {
     while (true) {
         auto free = std::find_if(buffers_.begin(), buffers_.end(), [](const Buffer& b) { return !b.queued; });
         if (free == buffers_.end()) break;
-        const std::size_t carried = mixer_.pull(free->samples.data(), free->samples.size(), &stops);
+        const std::size_t carried = mixer.pull(free->samples.data(), free->samples.size(), &stops);
         if (stops != stopsSeen_) {
             stopsSeen_ = stops;
             dropQueued(device);
@@ -169,13 +176,13 @@ void AudioOutput::fill(HWAVEOUT device) {
     if (paused) wave().restart(device);
 }
 
-void AudioOutput::stream(HWAVEOUT device) {
+void AudioOutput::stream(Mixer& mixer, HWAVEOUT device) {
     const HANDLE events[] = {bufferDone_, wakeUp_};
     while (!stopping_) {
         for (Buffer& buffer : buffers_) {
             if (buffer.queued && (buffer.header.dwFlags & WHDR_DONE)) buffer.queued = false;
         }
-        fill(device);
+        fill(mixer, device);
         if (std::none_of(buffers_.begin(), buffers_.end(), [](const Buffer& b) { return b.queued; })) return;
         WaitForMultipleObjects(2, events, FALSE, INFINITE);
     }

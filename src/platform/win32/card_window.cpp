@@ -2,7 +2,6 @@
 
 #include "chart/card.h"
 #include "platform/win32/drag.h"
-#include "platform/win32/window_up.h"
 #include "platform/win32/window_proc.h"
 
 namespace fonika::win32 {
@@ -11,14 +10,14 @@ namespace {
 constexpr wchar_t className[] = L"FonikaCardWindow";
 }  // namespace
 
-CardWindow::CardWindow(HINSTANCE instance, const CardWindowDesign& design, const MainWindow& owner,
+CardWindow::CardWindow(HINSTANCE instance, const CardWindowDesign& design, MainWindow& owner,
                        ProgramBinding& binding)
     : instance_(instance), design_(design), owner_(owner), binding_(binding) {}
 
 void CardWindow::load() {
     // Nothing shows the card before the message loop runs: it is made then, at no cost to the
     // first window.
-    whenWindowIsUp([this] { create(); });
+    owner_.whenUp([this] { create(); });
 }
 
 void CardWindow::create() {

@@ -4,7 +4,7 @@
 // move cursor; the card picture at the client's top-left corner on the button-face colour.
 // Events: WM_CLOSE and Esc -> onCardCloseRequested (which hides and refuses), deactivation ->
 // onCardLostFocus, left press -> onCardLeftPress (the drag), right press -> onCardRightPress.
-// Made hidden once the main window is up (window_up.h): before that, it does not exist.
+// Made hidden once the main window is up (MainWindow::whenUp): before that, it does not exist.
 // Does not: place itself; the core decides where the card goes and when it hides.
 #pragma once
 
@@ -20,7 +20,7 @@ namespace fonika::win32 {
 
 class CardWindow final : public CardWindowPort {
 public:
-    CardWindow(HINSTANCE instance, const CardWindowDesign& design, const MainWindow& owner,
+    CardWindow(HINSTANCE instance, const CardWindowDesign& design, MainWindow& owner,
                ProgramBinding& binding);
     CardWindow(const CardWindow&) = delete;
     CardWindow& operator=(const CardWindow&) = delete;
@@ -43,7 +43,7 @@ private:
 
     HINSTANCE instance_;
     const CardWindowDesign& design_;
-    const MainWindow& owner_;
+    MainWindow& owner_;
     ProgramBinding& binding_;
     HWND hwnd_ = nullptr;
     Bytes shownBytes_;  // the card whose picture is decoded, to skip decoding it again

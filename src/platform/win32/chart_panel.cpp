@@ -8,7 +8,6 @@
 #include "app/commands.h"
 #include "chart/pointer.h"
 #include "platform/win32/key_state.h"
-#include "platform/win32/window_up.h"
 #include "platform/win32/window_proc.h"
 
 namespace fonika::win32 {

@@ -5,18 +5,19 @@
 #include <windows.h>
 
 #include "app/lifecycle.h"
-#include "settings/ini_settings_file.h"
 #include "platform/win32/about_window.h"
 #include "platform/win32/audio_output.h"
 #include "platform/win32/card_window.h"
 #include "platform/win32/chart_panel.h"
 #include "platform/win32/context_menu.h"
 #include "platform/win32/main_window.h"
+#include "platform/win32/message_box.h"
 #include "platform/win32/message_loop.h"
 #include "platform/win32/notify_icon.h"
 #include "platform/win32/file_store.h"
+#include "platform/win32/process_facts.h"
 #include "platform/win32/registry_start_entry.h"
-#include "platform/win32/window_up.h"
+#include "platform/win32/screen.h"
 #include "ui/window_designs.h"
 
 namespace {
@@ -29,14 +30,11 @@ struct Win32Platform {
           cardWindow(instance, fonika::cardWindowDesign(), mainWindow, binding),
           aboutWindow(instance, mainWindow, binding),
           menu(mainWindow),
-          messageBoxes(mainWindow),
-          process(mainWindow),
           notifyIcon(mainWindow, binding) {}
 
     fonika::Ports ports() {
-        return fonika::Ports{mainWindow, chartPanel,   cardWindow, aboutWindow, menu,
-                             messageBoxes, audio,         loop,     screen,      process,
-                             settingsFile, startEntry,   notifyIcon};
+        return fonika::Ports{mainWindow, chartPanel, cardWindow, aboutWindow, menu,       messageBoxes, audio,
+                             loop,       screen,     process,    files,       startEntry, notifyIcon};
     }
 
     fonika::win32::ChartPanel chartPanel;
@@ -49,9 +47,7 @@ struct Win32Platform {
     fonika::win32::MessageLoop loop;
     fonika::win32::Screen screen;
     fonika::win32::Process process;
-    // The settings file through the program's own INI code: one atomic replacement per save.
     fonika::win32::FileStore files;
-    fonika::IniSettingsFile settingsFile{files};
     fonika::win32::RegistryStartEntry startEntry;
     fonika::win32::NotifyIcon notifyIcon;
 };
@@ -63,7 +59,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandL
     // which binds itself; only runProgram makes the windows from which events come.
     fonika::ProgramBinding binding;
     Win32Platform platform(instance, binding);
-    fonika::win32::whenWindowIsUp([&platform] { platform.audio.prepare(); });
+    platform.mainWindow.whenUp([&platform] { platform.audio.prepare(); });
     fonika::Program program(platform.ports(), binding);
     return fonika::runProgram(program);
 }

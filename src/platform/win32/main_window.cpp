@@ -1,9 +1,10 @@
 #include "platform/win32/main_window.h"
 
+#include <utility>
+
 #include "app/lifecycle.h"
 #include "platform/win32/resource.h"
 #include "platform/win32/text.h"
-#include "platform/win32/window_up.h"
 #include "platform/win32/window_proc.h"
 
 namespace fonika::win32 {
@@ -52,7 +53,7 @@ void MainWindow::load() {
     smallIcon_ = loadProgramIcon(instance_, SM_CXSMICON, SM_CYSMICON);
     SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
     panel_.create(hwnd_);
-    whenWindowIsUp([this] {
+    whenUp([this] {
         if (!exists()) return;
         bigIcon_ = loadProgramIcon(instance_, SM_CXICON, SM_CYICON);
         SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
@@ -91,8 +92,21 @@ void MainWindow::setOuterSize(Size size) {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void MainWindow::destroy() {
-    if (exists()) DestroyWindow(hwnd_);
+void MainWindow::whenUp(std::function<void()> task) {
+    if (up_) {
+        task();
+        return;
+    }
+    waitingForUp_.push_back(std::move(task));
+}
+
+void MainWindow::onUp() {
+    if (up_) return;
+    up_ = true;
+    // A task that queues another runs that one at once.
+    std::vector<std::function<void()>> tasks = std::move(waitingForUp_);
+    waitingForUp_.clear();
+    for (std::function<void()>& task : tasks) task();
 }
 
 void MainWindow::onCloseRequested() {
@@ -102,7 +116,7 @@ void MainWindow::onCloseRequested() {
 LRESULT MainWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case upMessage:
-        windowIsUp();
+        onUp();
         return 0;
     case WM_CLOSE:
         onCloseRequested();

@@ -2,8 +2,8 @@
 // Implements: MainWindowPort. A fixed frame with a caption, the system menu and a minimize box;
 // created hidden and centred with the nominal 536 x 488 on the primary screen; the program icon
 // given as the window's own icons (so WM_GETICON answers with the small one for the notification
-// icon), the large one once the window is up; the message that tells window_up.h that the loop
-// has begun; the title bar kept drawn active while the window is enabled; Esc turned into WM_CLOSE
+// icon), the large one once the window is up; the start-up work that waits for the loop (run
+// when the message that the window posts itself when it is made arrives); the title bar kept drawn active while the window is enabled; Esc turned into WM_CLOSE
 // while Esc-closes is on; WM_CLOSE and WM_QUERYENDSESSION run the core's close handler;
 // WM_DESTROY ends the message loop.
 // Does not: save settings or decide anything itself; the notification icon's messages reach the
@@ -11,6 +11,9 @@
 #pragma once
 
 #include <windows.h>
+
+#include <functional>
+#include <vector>
 
 #include "platform/ports.h"
 #include "program/program.h"
@@ -37,13 +40,15 @@ public:
     void setOuterSize(Size size) override;
 
     HWND handle() const { return hwnd_; }
-    // Destroys the window (and the windows it owns) without a close request.
-    void destroy();
+    // Runs `task` once the message loop has begun (the main window on the screen), in the order
+    // queued; at once when it has. For start-up work that the first window need not wait for.
+    void whenUp(std::function<void()> task);
 
 private:
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void onCloseRequested();
+    void onUp();
 
     HINSTANCE instance_;
     const MainWindowDesign& design_;
@@ -53,6 +58,8 @@ private:
     HICON bigIcon_ = nullptr;
     HICON smallIcon_ = nullptr;
     bool escCloses_ = true;
+    bool up_ = false;
+    std::vector<std::function<void()>> waitingForUp_;
 };
 
 }  // namespace fonika::win32

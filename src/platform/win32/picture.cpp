@@ -3,7 +3,7 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/win32/gif_decoder.h"
+#include "formats/gif_decoder.h"
 
 namespace fonika::win32 {
 

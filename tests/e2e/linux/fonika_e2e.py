@@ -40,7 +40,7 @@ from xdesktop import (Image, XTest, cursor_image, differing_pixels, load_picture
                       run, selection_owner, window_image, window_info, window_property)
 
 PROGRAM = os.environ.get("FONIKA_PROGRAM", os.path.join(ROOT, "build", "linux", "fonika"))
-SOUND_MODULE = "fonika-sound.so"
+SOUND_MODULE = "fonika-pulse.so"
 # Another program's window, for tests that need one: the benchmarks' minimal Qt window.
 OTHER_WINDOW = os.path.join(ROOT, "build", "linux", "bench", "linux", "fonika_minimal_window")
 

@@ -62,7 +62,7 @@ class SettingsFileFaultTest(ProgramTest):
             self.assertEqual(f.read(), original)
         with open(program.user_settings_path, "rb") as f:
             self.assertEqual(f.read(), settings_file_text(with_off("保持前端")))
-        self.assertEqual(sorted(os.listdir(program.folder)), ["Fonika.ini", "fonika", "fonika-sound.so"])
+        self.assertEqual(sorted(os.listdir(program.folder)), ["Fonika.ini", "fonika", "fonika-pulse.so"])
         self.assertEqual(problem_lines(program), [])
 
     def test_cr_line_ends_are_line_ends(self):
@@ -205,7 +205,7 @@ class FullDiskTest(ProgramTest):
                 self.close_with_escape(program)
                 self.assertEqual(program.settings_bytes(), old)
                 self.assertEqual(sorted(os.listdir(program.folder)), ["Fonika.ini", "filler", "fonika",
-                                                                      "fonika-sound.so"])
+                                                                      "fonika-pulse.so"])
                 self.assertEqual(problem_lines(program),
                                  ["Fonika: the settings were not saved: %s could not be written (No space left on "
                                   "device); nothing on disk was changed." % program.settings_path])
@@ -236,7 +236,7 @@ class OrdinaryUserTest(ProgramTest):
         program.choose("点击时发音")
         self.close_with_escape(program)
         self.assertEqual(program.settings_bytes(), settings_file_text(with_off("保持前端", "点击时发音")))
-        self.assertEqual(sorted(os.listdir(program.folder)), ["Fonika.ini", "fonika", "fonika-sound.so"])
+        self.assertEqual(sorted(os.listdir(program.folder)), ["Fonika.ini", "fonika", "fonika-pulse.so"])
         self.assertFalse(os.path.exists(os.path.join(home, ".config", "fonika")))
         self.assertEqual(problem_lines(program), [])
 
@@ -320,7 +320,7 @@ class KilledDuringSaveTest(ProgramTest):
     def test_killed_before_the_new_file_is_on_disk_the_old_one_stays(self):
         program = self.kill_inside("fsync", SYS_FSYNC)
         self.assertEqual(self.saved_file(program), self.OLD)
-        self.assertEqual(sorted(os.listdir(program.folder)), ["Fonika.ini", "fonika", "fonika-sound.so"])
+        self.assertEqual(sorted(os.listdir(program.folder)), ["Fonika.ini", "fonika", "fonika-pulse.so"])
 
     def test_killed_just_before_the_replace_the_old_one_stays(self):
         program = self.kill_inside("rename", SYS_RENAME)

@@ -36,7 +36,7 @@ class InstallTest(ProgramTest):
 
     def test_files_are_where_desktops_look_and_valid(self):
         self.assertTrue(os.access(self.path("bin", "fonika"), os.X_OK))
-        self.assertTrue(os.path.isfile(self.path("lib", "fonika", "fonika-sound.so")))
+        self.assertTrue(os.path.isfile(self.path("lib", "fonika", "fonika-pulse.so")))
         desktop = self.path("share", "applications", APP_ID + ".desktop")
         metainfo = self.path("share", "metainfo", APP_ID + ".metainfo.xml")
         result = subprocess.run(["desktop-file-validate", desktop], stdout=subprocess.PIPE,

@@ -1,4 +1,4 @@
-#include "sound_loader.h"
+#include "pulse_output_loader.h"
 
 #include <QtGlobal>
 #include <dlfcn.h>
@@ -18,34 +18,39 @@ bool playingIn(void* mixer) { return static_cast<Mixer*>(mixer)->isPlaying(); }
 
 }  // namespace
 
-SoundLoader::~SoundLoader() { output_.reset(); }  // stops the output before the mixer goes
+PulseOutputLoader::~PulseOutputLoader() { detach(); }
 
-void SoundLoader::start() {
-    if (output_) return;
+void PulseOutputLoader::detach() {
+    output_.reset();  // stops the output's thread
+    mixer_ = nullptr;
+}
+
+void PulseOutputLoader::start() {
+    if (output_ || mixer_ == nullptr) return;
     // The folder as the bytes the system gave: a QString could not hold a name that is no UTF-8.
     const std::string path = executablePath();
     const std::string directory = path.substr(0, path.rfind('/'));
-    const std::string name = std::string(soundModuleName) + ".so";
+    const std::string name = std::string(pulseOutputModuleName) + ".so";
     for (const std::string& candidate : {directory + "/" + name, directory + "/../lib/fonika/" + name}) {
         module_ = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (module_ != nullptr) break;
     }
     const auto startOutput =
-        module_ == nullptr ? nullptr : reinterpret_cast<StartSoundOutput>(::dlsym(module_, soundModuleEntry));
+        module_ == nullptr ? nullptr : reinterpret_cast<StartPulseOutput>(::dlsym(module_, pulseOutputEntry));
     if (startOutput == nullptr) {
         const char* why = ::dlerror();
         qWarning("fonika: no sound: %s", why != nullptr ? why : "the module has no entry point");
         return;
     }
-    SoundSource source;
-    source.mixer = &mixer_;
+    MixerSource source;
+    source.mixer = mixer_;
     source.pull = pullFrom;
     source.playing = playingIn;
     source.rate = Mixer::outputRate;
     output_.reset(startOutput(source));
 }
 
-void SoundLoader::wake() {
+void PulseOutputLoader::wake() {
     if (output_) output_->wake();
 }
 

@@ -12,7 +12,7 @@
 
 #include "platform/ports.h"
 
-namespace fonika::win32 {
+namespace fonika {
 
 struct DecodedImage {
     int width = 0;
@@ -22,4 +22,4 @@ struct DecodedImage {
 
 std::optional<DecodedImage> decodeGif(Bytes gif);
 
-}  // namespace fonika::win32
+}  // namespace fonika

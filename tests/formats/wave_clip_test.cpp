@@ -1,6 +1,6 @@
 // Which bytes count as a playable clip. The parser reads outside bytes, so every lie a chunk size
 // can tell must be caught without reading past the end (the sanitizer build runs these too).
-#include "shell/wave_clip.h"
+#include "formats/wave_clip.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/wave_clip.h"
+#include "formats/wave_clip.h"
 
 #include <cstring>
 

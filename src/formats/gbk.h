@@ -1,5 +1,5 @@
-// GBK (code page 936), the byte format of the settings file, for platforms that have no system
-// service for it.
+// GBK (code page 936), the byte format of the settings file. Both programs convert with this table
+// rather than a system service, so the file's bytes are the same on every platform.
 #pragma once
 
 #include <optional>

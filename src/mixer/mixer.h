@@ -1,6 +1,8 @@
-// The program's sound: every clip becomes a voice of this mixer, and the platform's audio thread
-// pulls the mixed output in one fixed format. Because the mixing is ours, overlapping clips,
-// stopping and the two clip formats behave the same on every platform.
+// The program's sound: every clip becomes a voice of this mixer, and the platform's audio output
+// (SoundOutputPort) pulls the mixed output in one fixed format on a thread of its own. Because the
+// mixing is ours, overlapping clips, stopping and the two clip formats behave the same on every
+// platform. The program holds one mixer; a clip plays with playClip(), and every clip still
+// sounding stops with stopAllClips().
 //
 // Threads: playClip() and stopAllClips() come from the window thread; pull() and isPlaying() may
 // come from an audio thread at the same time. They share one short lock: the window thread holds
@@ -12,25 +14,30 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <mutex>
 
 #include "platform/ports.h"
 
 namespace fonika {
 
-class Mixer final : public SoundPort {
+class Mixer final {
 public:
     static constexpr std::uint32_t outputRate = 48000;  // mono, 16-bit signed samples
     static constexpr std::size_t maxVoices = 16;
 
-    // onChange runs on the window thread after a clip has been added and after a stop, so that an
-    // adapter can wake an output device that went idle while nothing played, or drop at once what
-    // an output queued ahead of a stop.
-    explicit Mixer(std::function<void()> onChange = {});
+    // The output, when given, hears on the window thread of every clip added and every stop, so
+    // that it can wake a device that went idle while nothing played, or drop at once what it
+    // queued ahead of a stop.
+    explicit Mixer(SoundOutputPort* output = nullptr) : output_(output) {}
+    Mixer(const Mixer&) = delete;
+    Mixer& operator=(const Mixer&) = delete;
 
-    bool playClip(Bytes clip) override;
-    void stopAllClips() override;
+    // Starts the clip (a complete RIFF/WAVE file) and returns at once; clips already sounding go
+    // on, so clips overlap. False, with no sound, when the bytes are no playable clip. The bytes
+    // must outlive the playback.
+    bool playClip(Bytes clip);
+    // Every clip still sounding stops; returns without waiting.
+    void stopAllClips();
 
     // Fills `frames` samples at outputRate with the sum of all voices (saturated), zeros where
     // nothing sounds. Returns how many of them, from the start, still carried a voice: 0 means the
@@ -60,7 +67,7 @@ private:
     template <std::uint16_t BytesPerSample, bool Mono>
     static std::size_t mixVoice(Voice& voice, std::int32_t* sum, std::size_t block);
 
-    std::function<void()> onChange_;
+    SoundOutputPort* output_;
     mutable std::mutex lock_;
     std::array<Voice, maxVoices> voices_{};
     std::uint32_t stops_ = 0;

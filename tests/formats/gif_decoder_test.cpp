@@ -1,7 +1,7 @@
 // The Windows program decodes its embedded GIF pictures itself. The decoder is plain C++, so it is
 // checked here against the pictures' known layout: a wrong code size, a lost LZW entry or a
 // shuffled interlace shows up as wrong colours where the chart's tiles and labels are.
-#include "platform/win32/gif_decoder.h"
+#include "formats/gif_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "program/hot_spots.h"
 #include "ui/media.h"
 
-namespace fonika::win32 {
+namespace fonika {
 namespace {
 
 std::uint32_t rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b) { return r << 16 | g << 8 | b; }
@@ -63,4 +63,4 @@ TEST(GifDecoder, BytesCutShortOrNoGifGiveNothing) {
 }
 
 }  // namespace
-}  // namespace fonika::win32
+}  // namespace fonika

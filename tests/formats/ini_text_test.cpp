@@ -1,14 +1,12 @@
-// The program's own INI code, its GBK converter and the encodings a file may come in: files as the
-// Windows service writes them, files edited by hand or by editors that mark their encoding,
+// The program's own INI code: files as the Windows service writes them, files edited by hand,
 // hostile files, and saves that must keep every line they do not own.
-#include "settings/ini_text.h"
+#include "formats/ini_text.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "settings/gbk.h"
-#include "settings/ini_encoding.h"
+#include "formats/gbk.h"
 #include "support/hex.h"
 
 namespace fonika {
@@ -17,45 +15,6 @@ namespace {
 using test::fromHex;
 
 std::string gbk(std::string_view utf8) { return *utf8ToGbk(utf8); }
-
-TEST(Gbk, ConvertsBothWaysWithTheBytesOfCodePage936) {
-    EXPECT_EQ(gbk("菜单配置"), fromHex("b2cbb5a5c5e4d6c3"));
-    EXPECT_EQ(gbk("真假"), fromHex("d5e6bcd9"));
-    EXPECT_EQ(gbk("Esc键退出"), fromHex("457363bcfccdcbb3f6"));
-    EXPECT_EQ(gbkToUtf8(fromHex("b2cbb5a5c5e4d6c3")), "菜单配置");
-    EXPECT_EQ(gbkToUtf8("plain ASCII"), "plain ASCII");
-    EXPECT_EQ(gbkToUtf8("\x80"), "€");
-    EXPECT_EQ(gbk("€"), "\x80");
-}
-
-TEST(Gbk, UnrepresentableAndInvalidInputIsReportedOrReplaced) {
-    EXPECT_FALSE(utf8ToGbk("😀"));         // outside GBK
-    EXPECT_FALSE(utf8ToGbk("\xC3"));       // cut UTF-8 sequence
-    EXPECT_FALSE(utf8ToGbk("\xC0\xAF"));   // overlong
-    EXPECT_FALSE(utf8ToGbk("\xED\xA0\x80"));  // surrogate
-    EXPECT_EQ(gbkToUtf8("\xFF"), "\xEF\xBF\xBD");
-    EXPECT_EQ(gbkToUtf8("\xB2"), "\xEF\xBF\xBD");          // lead byte at the end
-    EXPECT_EQ(gbkToUtf8("\xB2 x"), "\xEF\xBF\xBD x");     // no trail byte: the space is kept
-}
-
-TEST(Gbk, EveryDoubleByteCharacterRoundTrips) {
-    int characters = 0;
-    for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
-        for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
-            const std::string bytes{static_cast<char>(lead), static_cast<char>(trail)};
-            const std::string utf8 = gbkToUtf8(bytes);
-            if (utf8.find("\xEF\xBF\xBD") != std::string::npos) continue;  // no character
-            ++characters;
-            const auto back = utf8ToGbk(utf8);
-            ASSERT_TRUE(back) << std::hex << lead << trail;
-            // No character of the table has two byte pairs: each one encodes to the pair it came from.
-            EXPECT_EQ(*back, bytes) << std::hex << lead << trail;
-        }
-    }
-    EXPECT_GT(characters, 21000);
-}
-
-// ---------------------------------------------------------------------------------------------------
 
 TEST(IniRead, FindsValuesInFilesOfTheWindowsServiceAndInHandEditedOnes) {
     const std::string section = gbk("菜单配置");
@@ -195,60 +154,6 @@ TEST(IniWrite, AHostileFileKeepsAllItsBytesOutsideOurLines) {
     // Either our section appeared at the end, or a line that reads as it got our key.
     EXPECT_EQ(iniReadValue(after, gbk("菜单配置"), gbk("保持前端")), gbk("真"));
     EXPECT_GE(after.size(), garbage.size());
-}
-
-// ---------------------------------------------------------------------------------------------------
-
-TEST(IniEncoding, AByteOrderMarkChoosesTheEncodingAndEverythingElseIsGbk) {
-    struct Case {
-        std::string name;
-        std::string bytes;
-        IniFileForm form;
-        std::string text;  // as the INI code sees it
-    };
-    const std::vector<Case> cases = {
-        {"GBK", gbk("[菜单配置]\r\n"), IniFileForm::gbk, gbk("[菜单配置]\r\n")},
-        {"UTF-8 without a mark is GBK bytes, as Windows takes it", "[\xE8\x8F\x9C]", IniFileForm::gbk,
-         "[\xE8\x8F\x9C]"},
-        {"UTF-8 with a mark", "\xEF\xBB\xBF[\xE8\x8F\x9C]\r\n", IniFileForm::utf8WithMark, "[菜]\r\n"},
-        {"UTF-16LE", fromHex("fffe 5b00 dc83 5d00 0d00 0a00"), IniFileForm::utf16LittleEndian, "[菜]\r\n"},
-        {"UTF-16BE", fromHex("feff 005b 83dc 005d"), IniFileForm::utf16BigEndian, "[菜]"},
-        {"UTF-16LE beyond the first plane", fromHex("fffe 3dd8 00de"), IniFileForm::utf16LittleEndian, "😀"},
-        {"a mark alone", "\xFF\xFE", IniFileForm::utf16LittleEndian, ""},
-        {"empty", "", IniFileForm::gbk, ""},
-    };
-    for (const Case& c : cases) {
-        const IniFileText file = decodeIniFile(c.bytes);
-        EXPECT_EQ(file.form, c.form) << c.name;
-        EXPECT_EQ(file.text, c.text) << c.name;
-        EXPECT_EQ(encodeIniFile(file), c.bytes) << c.name << ": written back unchanged";
-    }
-}
-
-TEST(IniEncoding, EveryUtf16FileComesBackByteForByteLoneSurrogatesAndAnOddByteIncluded) {
-    std::mt19937 engine(3);
-    auto random = [&engine] { return static_cast<std::uint32_t>(engine()); };
-    for (int round = 0; round < 200; ++round) {
-        std::string bytes = round % 2 == 0 ? "\xFF\xFE" : "\xFE\xFF";
-        const int units = static_cast<int>(random() % 64);
-        for (int n = 0; n < units; ++n) {
-            // Surrogates, ASCII line ends and plain characters, in any order.
-            const std::uint32_t kinds[] = {0xD800 + random() % 0x800, random() % 0x80, random() & 0xFFFF, 0x000D,
-                                           0x000A};
-            const std::uint32_t u = kinds[random() % 5];
-            bytes += static_cast<char>(u & 0xFF);
-            bytes += static_cast<char>(u >> 8);
-        }
-        if (round % 3 == 0) bytes += static_cast<char>(random() & 0xFF);
-        ASSERT_EQ(encodeIniFile(decodeIniFile(bytes)), bytes) << "round " << round;
-    }
-}
-
-TEST(IniEncoding, ANewLineInAUtf16FileIsWrittenInUtf16) {
-    IniFileText file = decodeIniFile(fromHex("fffe 5b00 dc83 5d00 0d00 0a00"));  // "[菜]\r\n"
-    const IniKeyValue kv[] = {{"键", "真"}};
-    file.text = iniWriteValues(file.text, "菜", kv, file.charset());
-    EXPECT_EQ(encodeIniFile(file), fromHex("fffe 5b00 dc83 5d00 0d00 0a00 2e95 3d00 1f77 0d00 0a00"));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Sound (the fonika-sound module): the core's mixer played through a PulseAudio stream, 48 kHz,
+// Sound (the fonika-pulse module): the core's mixer played through a PulseAudio stream, 48 kHz,
 // mono, 16-bit. PipeWire desktops serve the same protocol (pipewire-pulse); both servers are
 // tested.
 //   + a thread of its own with its own PulseAudio main loop: every call to the sound server is
@@ -20,10 +20,9 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <thread>
-
-#include "sound_module.h"
 
 struct pa_context;
 struct pa_mainloop;
@@ -33,10 +32,40 @@ struct pa_time_event;
 
 namespace fonika::qt {
 
-class PulseOutput final : public SoundOutput {
+// The output lives in a module of its own, fonika-pulse.so, which the program loads once its
+// window is up (pulse_output_loader.h): the sound server's client library then costs the start-up
+// nothing, and a system without it still runs the program, silent. What the program and the
+// module share is declared first; the module holds no core code.
+
+// How the module reads the core's mixer.
+struct MixerSource {
+    void* mixer = nullptr;
+    // Mixed samples, mono 16-bit; returns how many of them still carried a voice (0: silent).
+    // `stops` receives how many times all clips had been stopped when these samples were mixed.
+    std::size_t (*pull)(void* mixer, std::int16_t* out, std::size_t frames, std::uint32_t* stops) = nullptr;
+    bool (*playing)(void* mixer) = nullptr;
+    std::uint32_t rate = 48000;
+};
+
+// What the program keeps of the running output, reached through its virtual functions only.
+class PulseOutputHandle {
+public:
+    virtual ~PulseOutputHandle() = default;
+    // From the window thread: a clip started, or all clips were stopped; an output that went idle
+    // plays again. Returns at once, whatever state the output is in.
+    virtual void wake() = 0;
+};
+
+// The module's one entry point: starts the output on its own thread (it connects to the sound
+// server there) and returns it; never null. Deleting it stops the output.
+using StartPulseOutput = PulseOutputHandle* (*)(MixerSource source);
+inline constexpr const char* pulseOutputModuleName = "fonika-pulse";
+inline constexpr const char* pulseOutputEntry = "fonikaStartPulseOutput";
+
+class PulseOutput final : public PulseOutputHandle {
 public:
     // Starts the thread, which connects to the sound server at once.
-    explicit PulseOutput(SoundSource source);
+    explicit PulseOutput(MixerSource source);
     ~PulseOutput() override;
 
     PulseOutput(const PulseOutput&) = delete;
@@ -66,7 +95,7 @@ private:
     static void streamWants(pa_stream* stream, std::size_t bytes, void* self);
     static void drained(pa_stream* stream, int success, void* self);
 
-    SoundSource source_;
+    MixerSource source_;
     pa_mainloop* loop_ = nullptr;
     pa_context* context_ = nullptr;
     pa_stream* stream_ = nullptr;

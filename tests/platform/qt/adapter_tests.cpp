@@ -22,7 +22,7 @@
 #include <functional>
 #include <future>
 
-#include "audio_output.h"
+#include "pulse_output.h"
 #include "autostart_entry.h"
 #include "chart/catalogue.h"
 #include "chart_panel.h"
@@ -31,7 +31,7 @@
 #include "pictures.h"
 #include "platform_choice.h"
 #include "popup_menu.h"
-#include "shell/mixer.h"
+#include "mixer/mixer.h"
 #include "ui/window_designs.h"
 
 using namespace fonika;
@@ -299,7 +299,7 @@ private slots:
         Mixer mixer;
         std::string told;
         {
-            qt::SoundSource source;
+            qt::MixerSource source;
             source.mixer = &mixer;
             source.pull = [](void* m, std::int16_t* out, std::size_t frames, std::uint32_t* stops) {
                 return static_cast<Mixer*>(m)->pull(out, frames, stops);
@@ -406,7 +406,7 @@ private slots:
             return true;
         });
         qt::MessageBox messageBox;
-        messageBox.showMessage("第一段\r\n\r\n第二段", "信息：", MessageBoxStyle{});
+        messageBox.showMessage("第一段\r\n\r\n第二段", "信息：");
         QVERIFY(timerRan);
         QCOMPARE(title, QStringLiteral("信息："));
         QCOMPARE(text, QStringLiteral("第一段\n\n第二段"));

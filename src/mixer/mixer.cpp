@@ -1,13 +1,10 @@
-#include "shell/mixer.h"
+#include "mixer/mixer.h"
 
 #include <algorithm>
-#include <utility>
 
-#include "shell/wave_clip.h"
+#include "formats/wave_clip.h"
 
 namespace fonika {
-
-Mixer::Mixer(std::function<void()> onChange) : onChange_(std::move(onChange)) {}
 
 bool Mixer::playClip(Bytes clip) {
     const std::optional<WaveChunks> chunks = decodablePcmClip(clip);
@@ -37,7 +34,7 @@ bool Mixer::playClip(Bytes clip) {
         *slot = voice;
         playing_.store(true, std::memory_order_release);
     }
-    if (onChange_) onChange_();
+    if (output_ != nullptr) output_->clipStarted(clip);
     return true;
 }
 
@@ -48,7 +45,7 @@ void Mixer::stopAllClips() {
         ++stops_;
         playing_.store(false, std::memory_order_release);
     }
-    if (onChange_) onChange_();
+    if (output_ != nullptr) output_->clipsStopped();
 }
 
 namespace {

@@ -1,9 +1,9 @@
-#include "platform/win32/gif_decoder.h"
+#include "formats/gif_decoder.h"
 
 #include <array>
 #include <cstring>
 
-namespace fonika::win32 {
+namespace fonika {
 
 namespace {
 
@@ -217,4 +217,4 @@ std::optional<DecodedImage> decodeGif(Bytes gif) {
     return std::nullopt;
 }
 
-}  // namespace fonika::win32
+}  // namespace fonika

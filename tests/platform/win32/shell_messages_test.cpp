@@ -28,32 +28,27 @@ TEST(Win32NotifyIcon, TheHookTellsTheIconsMessagesTheBroadcastAndTheDestructionA
     constexpr std::uint32_t taskbar = 0xC0DE;
     struct Case {
         std::uint32_t message;
-        std::intptr_t lParam;
         HookMessage meaning;
         bool passedOn;
     };
+    // Which of the icon's mouse messages the program acts on is the core's onNotifyIconMouse.
     const std::vector<Case> cases = {
-        {0x0002, 0, HookMessage::windowGoing, true},  // WM_DESTROY: the toolkit still tears down
-        {123456, 0x0201, HookMessage::iconPressed, false},
-        {123456, 0x0205, HookMessage::iconMenuRequested, false},
-        {123456, 0x0200, HookMessage::iconOther, false},  // moves over the icon
-        {123456, 0x0202, HookMessage::iconOther, false},
-        {123456, 0x0203, HookMessage::iconOther, false},  // a double-click
-        {123456, 0x0204, HookMessage::iconOther, false},  // a right press waits for the release
-        {taskbar, 0, HookMessage::shellRestarted, true},
-        {0x0010, 0, HookMessage::other, true},  // the close request behaves as without the hook
-        {0x000F, 0, HookMessage::other, true},
-        {0x0201, 0, HookMessage::other, true},  // a press on the window itself, not on the icon
-        {123455, 0x0201, HookMessage::other, true},
-        {123457, 0x0201, HookMessage::other, true},
+        {0x0002, HookMessage::windowGoing, true},  // WM_DESTROY: the toolkit still tears down
+        {123456, HookMessage::iconMessage, false},
+        {taskbar, HookMessage::shellRestarted, true},
+        {0x0010, HookMessage::other, true},  // the close request behaves as without the hook
+        {0x000F, HookMessage::other, true},
+        {0x0201, HookMessage::other, true},  // a press on the window itself, not on the icon
+        {123455, HookMessage::other, true},
+        {123457, HookMessage::other, true},
     };
     for (const Case& c : cases) {
-        const HookMessage meaning = hookMessageOf(c.message, c.lParam, taskbar);
-        EXPECT_EQ(meaning, c.meaning) << c.message << " " << c.lParam;
-        EXPECT_EQ(passesOn(meaning), c.passedOn) << c.message << " " << c.lParam;
+        const HookMessage meaning = hookMessageOf(c.message, taskbar);
+        EXPECT_EQ(meaning, c.meaning) << c.message;
+        EXPECT_EQ(passesOn(meaning), c.passedOn) << c.message;
     }
     // "TaskbarCreated" could not be registered: no message is taken for it.
-    EXPECT_EQ(hookMessageOf(0, 0, 0), HookMessage::other);
+    EXPECT_EQ(hookMessageOf(0, 0), HookMessage::other);
 }
 
 TEST(Win32RunValue, TheDataQuotesThePathAndPutsTheArgumentAfterOneSpace) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "settings/ini_text.h"
+#include "formats/ini_text.h"
 
 namespace fonika {
 

@@ -1,4 +1,4 @@
-#include "audio_output.h"
+#include "pulse_output.h"
 
 #include <pthread.h>
 #include <pulse/pulseaudio.h>
@@ -38,7 +38,7 @@ void unref(pa_operation* operation) {
 
 }  // namespace
 
-PulseOutput::PulseOutput(SoundSource source) : source_(source), loop_(pa_mainloop_new()) {
+PulseOutput::PulseOutput(MixerSource source) : source_(source), loop_(pa_mainloop_new()) {
     if (loop_ != nullptr) thread_ = std::thread([this] { run(); });
 }
 
@@ -287,7 +287,7 @@ void PulseOutput::drained(pa_stream* stream, int success, void* self) {
 
 }  // namespace fonika::qt
 
-extern "C" __attribute__((visibility("default"))) fonika::qt::SoundOutput* fonikaStartSoundOutput(
-    fonika::qt::SoundSource source) {
+extern "C" __attribute__((visibility("default"))) fonika::qt::PulseOutputHandle* fonikaStartPulseOutput(
+    fonika::qt::MixerSource source) {
     return new fonika::qt::PulseOutput(source);
 }

@@ -1,6 +1,6 @@
 // The mixer, pulled as an audio thread would pull it: samples in order at the right rate, clips
 // that overlap sum, a stop silences at once, and bad clips play nothing.
-#include "shell/mixer.h"
+#include "mixer/mixer.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +25,16 @@ std::vector<std::int16_t> pullFrames(Mixer& mixer, std::size_t frames, std::size
     if (carried) *carried = n;
     return out;
 }
+
+// An output that counts what the mixer tells it.
+struct CountingOutput final : SoundOutputPort {
+    void attach(Mixer&) override {}
+    void detach() override {}
+    void clipStarted(Bytes) override { ++starts; }
+    void clipsStopped() override { ++stops; }
+    int starts = 0;
+    int stops = 0;
+};
 
 std::size_t nonZero(const std::vector<std::int16_t>& v) {
     return static_cast<std::size_t>(std::count_if(v.begin(), v.end(), [](std::int16_t s) { return s != 0; }));
@@ -138,8 +148,8 @@ TEST(Mixer, APullTellsWhetherAStopCameBeforeItsSamples) {
 }
 
 TEST(Mixer, InvalidClipsAreRefusedAndPlayNothing) {
-    int wakes = 0;
-    Mixer mixer([&] { ++wakes; });
+    CountingOutput output;
+    Mixer mixer(&output);
     const ByteVector compressed = [] {
         ByteVector c;
         test::putChunk(c, "fmt ", test::fmtBody(85, 1, 22050, 16));
@@ -150,21 +160,22 @@ TEST(Mixer, InvalidClipsAreRefusedAndPlayNothing) {
         EXPECT_FALSE(mixer.playClip(view(bad)));
     }
     EXPECT_FALSE(mixer.isPlaying());
-    EXPECT_EQ(wakes, 0);
+    EXPECT_EQ(output.starts, 0);
     EXPECT_EQ(nonZero(pullFrames(mixer, 480)), 0U);
 }
 
 TEST(Mixer, StartingAClipAndStoppingWakeTheOutput) {
     // An output that queues samples ahead must hear of a stop at once, not only at the next clip.
-    int wakes = 0;
-    Mixer mixer([&] { ++wakes; });
+    CountingOutput output;
+    Mixer mixer(&output);
     ASSERT_TRUE(mixer.playClip(phonemeClip(6)));
     ASSERT_TRUE(mixer.playClip(phonemeClip(2)));
-    EXPECT_EQ(wakes, 2);
+    EXPECT_EQ(output.starts, 2);
+    EXPECT_EQ(output.stops, 0);
     mixer.stopAllClips();
-    EXPECT_EQ(wakes, 3);
+    EXPECT_EQ(output.stops, 1);
     EXPECT_FALSE(mixer.playClip(ByteVector{}));  // no clip: nothing to wake for
-    EXPECT_EQ(wakes, 3);
+    EXPECT_EQ(output.starts, 2);
 }
 
 TEST(Mixer, StereoClipsAreMixedDownToOneChannel) {

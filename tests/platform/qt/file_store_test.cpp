@@ -17,7 +17,7 @@
 #include <linux/fs.h>
 #include <unistd.h>
 
-#include "settings/gbk.h"
+#include "formats/gbk.h"
 #include "settings/ini_settings_file.h"
 
 namespace fonika {

@@ -1,4 +1,4 @@
-#include "settings/gbk.h"
+#include "formats/gbk.h"
 
 #include <array>
 #include <cstdint>
@@ -17,7 +17,7 @@ constexpr char32_t euroSign = 0x20AC;  // the single byte 0x80 on Windows
 constexpr char32_t replacement = 0xFFFD;
 
 constexpr std::uint16_t doubleByteTable[] = {
-#include "settings/gbk_table.inc"
+#include "formats/gbk_table.inc"
 };
 static_assert(std::size(doubleByteTable) == (lastLead - firstLead + 1) * trailsPerLead);
 

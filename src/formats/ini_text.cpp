@@ -1,4 +1,4 @@
-#include "settings/ini_text.h"
+#include "formats/ini_text.h"
 
 #include <deque>
 #include <vector>
