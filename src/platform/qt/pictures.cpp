@@ -76,8 +76,8 @@ private:
 }  // namespace
 
 // The program's own decoder, as on Windows: Qt's image reader would first load and read every
-// image-format plugin on the system, some ten milliseconds of the start-up on the thread that
-// decodes the chart while the window is made, and a lock the window's own plugins wait for.
+// image-format plugin on the system, which puts off the first paint of the chart by some
+// milliseconds.
 QImage imageFromGif(Bytes gif) {
     const std::optional<DecodedImage> decoded = decodeGif(gif);
     if (!decoded) return {};

@@ -2,8 +2,7 @@
 //   + a GIF (chart, cards, logo, author) as a QPixmap, decoded from memory by the program's own
 //     decoder (no image-format plugin is loaded for them)
 //   + the program icon, every size of it
-//   + the pictures that the first window needs, decoded on a worker thread while the
-//     application starts (QImage, no display needed)
+//   + a picture as a QImage on any thread (no display needed)
 //   - nothing is read from disk
 #pragma once
 
