@@ -144,6 +144,10 @@ class MapWatcher:
         x.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
                                  ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
                                  ctypes.POINTER(ctypes.c_uint)]
+        # A window can be gone by the time it is asked about: the error is no reason to end.
+        self.error_handler = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(lambda _d, _e: 0)
+        x.XSetErrorHandler.argtypes = [ctypes.c_void_p]
+        x.XSetErrorHandler(ctypes.cast(self.error_handler, ctypes.c_void_p))
         self.dpy = x.XOpenDisplay(display.encode())
         if not self.dpy:
             raise RuntimeError("cannot open display %s" % display)
@@ -194,14 +198,23 @@ class MapWatcher:
         """The moment (time.monotonic()) at which a top-level window of process `pid` (or a window
         manager's frame around one) was mapped: when it came on the screen."""
         deadline = time.monotonic() + timeout
+        unknown = []  # (window, when) mapped before their owner could be told (a frame not yet filled)
         while time.monotonic() < deadline:
             while self.x.XPending(self.dpy):
                 self.x.XNextEvent(self.dpy, self.event)
                 now = time.monotonic()
-                if self.event[0] == self.MAP_NOTIFY and self.owner(self.event[5]) == pid:
-                    return now
+                if self.event[0] == self.MAP_NOTIFY:
+                    owner = self.owner(self.event[5])
+                    if owner == pid:
+                        return now
+                    if owner is None:
+                        unknown.append((self.event[5], now))
+            for window, when in unknown:
+                if self.owner(window) == pid:
+                    return when
+            unknown = [(window, when) for window, when in unknown if time.monotonic() - when < 5]
             select.select([self.fd], [], [], 0.05)
-        raise RuntimeError("no window was mapped")
+        raise RuntimeError("no window of process %d was mapped within %g s" % (pid, timeout))
 
 
 def quartiles(values):
