@@ -194,9 +194,10 @@ class MapWatcher:
         while self.x.XPending(self.dpy):
             self.x.XNextEvent(self.dpy, self.event)
 
-    def wait_mapped(self, pid, timeout=30.0):
-        """The moment (time.monotonic()) at which a top-level window of process `pid` (or a window
-        manager's frame around one) was mapped: when it came on the screen."""
+    def wait_mapped(self, pid, timeout=30.0, frames=False):
+        """The moment (time.monotonic()) at which a top-level window of process `pid` was mapped;
+        with `frames`, also a window manager's frame around one: when it came on the screen."""
+        owner = self.owner if frames else self.window_pid
         deadline = time.monotonic() + timeout
         unknown = []  # (window, when) mapped before their owner could be told (a frame not yet filled)
         while time.monotonic() < deadline:
@@ -204,13 +205,13 @@ class MapWatcher:
                 self.x.XNextEvent(self.dpy, self.event)
                 now = time.monotonic()
                 if self.event[0] == self.MAP_NOTIFY:
-                    owner = self.owner(self.event[5])
-                    if owner == pid:
+                    whose = owner(self.event[5])
+                    if whose == pid:
                         return now
-                    if owner is None:
+                    if whose is None and frames:
                         unknown.append((self.event[5], now))
             for window, when in unknown:
-                if self.owner(window) == pid:
+                if owner(window) == pid:
                     return when
             unknown = [(window, when) for window, when in unknown if time.monotonic() - when < 5]
             select.select([self.fd], [], [], 0.05)

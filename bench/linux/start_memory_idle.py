@@ -57,7 +57,7 @@ def start_times(rounds, window_manager):
                 started = time.monotonic()
                 process = subprocess.Popen([executable], env=session.env, cwd=os.path.dirname(executable),
                                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-                mapped = watcher.wait_mapped(process.pid)
+                mapped = watcher.wait_mapped(process.pid, frames=window_manager)
                 if n > 0:  # the first round warms the caches
                     times[name].append((mapped - started) * 1000)
                 process.kill()
