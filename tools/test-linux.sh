@@ -3,7 +3,8 @@
 # installing what it needs first:
 #   1. the unit tests of the Qt adapters, on the offscreen platform,
 #   2. every end-to-end test: the real program on private Xvfb desktops (openbox, trayer and a
-#      PulseAudio null sink; weston for Wayland), driven with xdotool and read from screenshots,
+#      PulseAudio null sink, or PipeWire's: pipewire, wireplumber and pipewire-pulse unpacked
+#      into build/pipewire; weston for Wayland), driven with xdotool and read from screenshots,
 #      the recorded sound, the settings file and the autostart entry,
 #   3. the program built with AddressSanitizer + UndefinedBehaviorSanitizer and with
 #      ThreadSanitizer: the adapter tests and a few end-to-end tests under each
@@ -22,7 +23,7 @@ cd "$(dirname "$0")/.."
 step() { printf '\n=== [%s] %s\n' "$(date +%T)" "$*"; }
 
 step "installing build and test packages"
-tools/install-deps.sh core e2e linux
+tools/install-deps.sh core e2e linux pipewire
 
 step "linux: build"
 cmake --preset linux
