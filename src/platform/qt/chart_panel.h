@@ -1,7 +1,7 @@
 // 画板, the chart panel: the chart picture with the highlight frames drawn on it.
 //   + ChartPanel (the port): a persistent QPixmap of the chart; clear repaints the chart picture
-//     into it (the picture may still be decoding on a worker thread: the panel waits for it when
-//     it first draws); rectangles are outlined with a 5 px solid band centred on the edges (2 px
+//     into it (the picture is decoded when the panel first draws: a deferred future, or one that a
+//     worker thread fulfils); rectangles are outlined with a 5 px solid band centred on the edges (2 px
 //     outside, 2 inside, square corners, hollow); the pen colour; the arrow or the pointing hand
 //   + at the scale of the view's screen (its device pixel ratio): the chart picture for that scale
 //     and every frame drawn in device pixels from the chart's design pixels, as the Windows

@@ -5,8 +5,6 @@
 #include <QTimer>
 #include <cstdio>
 #include <future>
-#include <string>
-#include <system_error>
 
 #include "about_window.h"
 #include "app/lifecycle.h"
@@ -32,11 +30,9 @@ int main(int argc, char* argv[]) {
     using namespace fonika;
 
     // Qt cannot show a window without two threads of its own (it would wait for ever for the
-    // second); the chart's decoding is the program's next, and the sound output takes one once the
-    // window is up. Without room for Qt's, the program says so and ends; without more, it decodes
-    // the chart on the window thread (the sound output, finding no room, stays silent).
-    const std::size_t room = qt::threadRoom(qt::threadsQtNeeds + 1);
-    if (room < qt::threadsQtNeeds) {
+    // second): without room for them the program says so and ends. The sound output takes one
+    // more once the window is up; finding no room, it stays silent.
+    if (qt::threadRoom(qt::threadsQtNeeds) < qt::threadsQtNeeds) {
         std::fprintf(stderr, "Fonika: the system lets this user start no more threads (a limit on processes or "
                              "memory), so the program cannot start.\n");
         return noWindowExitCode;
@@ -62,27 +58,15 @@ int main(int argc, char* argv[]) {
     qt::PulseOutputLoader soundOutput;
     QTimer::singleShot(0, &application, [&soundOutput] { soundOutput.start(); });
 
-    // The chart picture decodes on a worker thread while the window is being made, for the scale of
-    // the primary screen, where the window opens. With no thread to be had (a limit on the user's
-    // processes or memory), it is decoded on the window thread when it is first drawn.
+    // The chart picture decodes when the panel first draws, once the window is mapped, for the
+    // scale of the primary screen, where the window opens. Decoded on a worker thread while the
+    // window was being made, it slowed the making of the window by about what the decoding takes
+    // (both threads fault in new memory at once): the window came up later and the chart no sooner.
     const QScreen* primary = QGuiApplication::primaryScreen();
     const DisplayScale chartScale = qt::scaleOfRatio(primary != nullptr ? primary->devicePixelRatio() : 1.0);
-    const auto decodeChart = [chartScale] { return qt::imageForScale(mainWindowDesign().chartPicture, chartScale); };
-    std::shared_future<QImage> chart;
-    std::string noThread = "no room beside Qt's own threads";
-    if (room > qt::threadsQtNeeds) {
-        try {
-            chart = std::async(std::launch::async, decodeChart).share();
-        } catch (const std::system_error& error) {
-            noThread = error.what();
-        }
-    }
-    if (!chart.valid()) {
-        std::fprintf(stderr, "fonika: no thread for the chart picture (%s); it is decoded when first shown\n",
-                     noThread.c_str());
-        chart = std::async(std::launch::deferred, decodeChart).share();
-    }
-    qt::ChartPanel chartPanel(chart, chartScale);
+    qt::ChartPanel chartPanel(std::async(std::launch::deferred, [chartScale] {
+        return qt::imageForScale(mainWindowDesign().chartPicture, chartScale);
+    }).share(), chartScale);
     // The binding first, then the adapters that report events through it, then the program,
     // which binds itself; only runProgram makes the windows from which events come.
     ProgramBinding binding;

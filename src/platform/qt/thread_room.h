@@ -5,8 +5,8 @@
 //   - says nothing of later: other programs of the same user may take the room meanwhile
 // Qt needs two threads of its own for a window (the X connection's reader, the D-Bus connection
 // that its accessibility bridge opens as the first window shows), and waits for ever where the
-// second cannot start; the program asks first, and runs without its own threads (the chart's
-// decoding, the sound output) where there is room only for Qt's.
+// second cannot start; the program asks first. Its own thread, the sound output's, it does
+// without where there is room only for Qt's.
 #pragma once
 
 #include <cstddef>

@@ -273,7 +273,6 @@ class FewThreadsTest(ProgramTest):
         wait_until(lambda: program.card() is None, what="the card to hide")
         self.close_with_escape(program)
         self.assertEqual(self.own_lines(program), [
-            "fonika: no thread for the chart picture (no room beside Qt's own threads); it is decoded when first shown",
             "fonika: no sound: no thread for the sound output (Resource temporarily unavailable)"])
 
     def test_without_room_for_qts_threads_it_says_so_and_ends(self):
