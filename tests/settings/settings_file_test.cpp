@@ -262,8 +262,9 @@ TEST_F(SettingsTest, CrOnlyLineEndsAreReadAndTheStartEntryFollowsTheFile) {
     EXPECT_THAT(fileAsUtf8(), StartsWith("[菜单配置]\r保持前端=假\r\n随系统启动=假\r\n")) << "CR ends kept, ours CRLF";
 }
 
-// Windows' reader takes a file with a byte-order mark as UTF-8 or UTF-16; such a file is read and
-// written back in its own encoding, not given GBK lines.
+// Windows' reader takes a file with a byte-order mark as UTF-8 or UTF-16, and Notepad saves UTF-8
+// without one; such a file is read and written back in its own encoding, not given a second
+// section in GBK.
 TEST_F(SettingsTest, AFileWithAByteOrderMarkIsReadAndWrittenBackInItsOwnEncoding) {
     const std::string lines = "[菜单配置]\r\n保持前端=假\r\n随系统启动=假\r\n";
     const std::string saved =
@@ -275,7 +276,8 @@ TEST_F(SettingsTest, AFileWithAByteOrderMarkIsReadAndWrittenBackInItsOwnEncoding
         const char* name;
     };
     for (const Case& c : {Case{IniFileForm::utf8WithMark, "UTF-8"}, Case{IniFileForm::utf16LittleEndian, "UTF-16LE"},
-                          Case{IniFileForm::utf16BigEndian, "UTF-16BE"}}) {
+                          Case{IniFileForm::utf16BigEndian, "UTF-16BE"},
+                          Case{IniFileForm::utf8WithoutMark, "UTF-8 without a mark, as Notepad saves it"}}) {
         TestProgram run;
         run.fake.fileStore.files[run.fake.settingsPath()] = encodeIniFile({c.form, lines, {}});
         syncSettings(run.program, false);
