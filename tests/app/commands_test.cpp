@@ -148,6 +148,17 @@ TEST_F(CommandsTest, HelpShowsTheFourParagraphsInTheMessageBox) {
     EXPECT_EQ(breaks, 3U);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 6);
     EXPECT_NE(text.substr(text.size() - 2), "\r\n");
+    EXPECT_NE(text.find("设置在关闭程序时保存在程序目录下的 Fonika.ini 中。"), std::string::npos)
+        << "without a folder of the user's the settings live beside the program";
+}
+
+TEST_F(CommandsTest, HelpNamesTheUsersSettingsFileWhereThePlatformHasOne) {
+    fake.userDirectory = "C:\\Users\\学生\\AppData\\Roaming\\Fonika";
+    choose("帮助");
+    EXPECT_NE(fake.lastMessageText.find("设置在关闭程序时保存在 C:\\Users\\学生\\AppData\\Roaming\\Fonika\\Fonika.ini "
+                                        "中（程序目录下若有可写的 Fonika.ini，则保存在其中）。"),
+              std::string::npos)
+        << fake.lastMessageText;
 }
 
 TEST_F(CommandsTest, WhileTheHelpBoxIsOpenTheChartStillAnswers) {

@@ -233,7 +233,7 @@ public:
     std::vector<std::string> arguments;
     std::string exeDirectory = "C:\\Program Files\\Fonika";
     std::string exeName = "Fonika.exe";
-    std::optional<std::string> userDirectory;  // none, as on Windows
+    std::optional<std::string> userDirectory;  // none: the settings live beside the executable
     std::vector<std::string> problems;          // every line reported, in order
     std::vector<std::string> fatalProblems;     // every line reported as ending the program
 

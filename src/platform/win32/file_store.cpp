@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/win32/system_library.h"
 #include "platform/win32/text.h"
 
 namespace fonika::win32 {
@@ -41,11 +42,17 @@ bool isDiskFile(HANDLE file) {
     return GetFileInformationByHandle(file, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-std::wstring finalPath(HANDLE file) {
+// The full path of the file a link leads to; empty when it cannot be known. XP has no symbolic
+// links to files (and no GetFinalPathNameByHandleW, Vista's, looked up here): there a path names
+// the file itself.
+std::wstring finalPath(HANDLE file, const std::wstring& opened) {
+    using FinalPathName = DWORD(WINAPI*)(HANDLE, LPWSTR, DWORD, DWORD);
+    constexpr DWORD normalisedDosPath = 0;  // FILE_NAME_NORMALIZED | VOLUME_NAME_DOS
+    static const auto finalPathName = systemFunction<FinalPathName>(L"kernel32.dll", "GetFinalPathNameByHandleW");
+    if (finalPathName == nullptr) return opened;
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD length = GetFinalPathNameByHandleW(file, path.data(), static_cast<DWORD>(path.size()),
-                                                       FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        const DWORD length = finalPathName(file, path.data(), static_cast<DWORD>(path.size()), normalisedDosPath);
         if (length == 0) return {};
         if (length < path.size()) {
             path.resize(length);
@@ -124,7 +131,7 @@ FileFacts FileStore::inspect(const std::string& path) {
     BY_HANDLE_FILE_INFORMATION info{};
     GetFileInformationByHandle(file.get(), &info);
     if (facts.isLink) {
-        const std::wstring target = finalPath(file.get());
+        const std::wstring target = finalPath(file.get(), wide);
         if (target.empty()) {
             facts.kind = FileKind::other;
             return facts;

@@ -14,7 +14,8 @@ import unittest
 
 from fonika_e2e import (PROGRAM, SETTING_KEYS, SOUND_MODULE, ProgramTest, as_user, ordinary_user, settings_file_text,
                         wait_until)
-from settings_file import ALL_ON, BYTE_ORDER_MARKS, TWO_OFF_WITH_COMMENT, read_settings, saved_values, with_off
+from settings_file import (ALL_ON, BYTE_ORDER_MARKS, NOTEPAD_UTF8, TWO_OFF_WITH_COMMENT, read_settings, saved_values,
+                           with_off)
 
 # x86_64 system call numbers, as /proc/PID/syscall shows them.
 SYS_FSYNC = 74
@@ -77,9 +78,9 @@ class SettingsFileFaultTest(ProgramTest):
         self.assertEqual(read_settings(saved), saved_values(with_off("保持前端", "随系统启动")))
         self.assertIsNone(program.autostart_text())
 
-    def test_a_file_with_a_byte_order_mark_is_read_and_written_back_in_its_own_encoding(self):
+    def test_a_file_with_a_byte_order_mark_or_from_notepad_is_read_and_written_back_in_its_own_encoding(self):
         text = TWO_OFF_WITH_COMMENT
-        for _name, encoding, mark in BYTE_ORDER_MARKS:
+        for _name, encoding, mark in BYTE_ORDER_MARKS + [NOTEPAD_UTF8]:
             with self.subTest(encoding):
                 program = self.program(settings=mark + text.encode(encoding))
                 self.assertFalse(program.always_on_top(), "the file was read")

@@ -198,6 +198,9 @@ class Desktop:
         self.drive_c = self.prefix / "drive_c"
         self.tools = self.drive_c / "fonika-tools"
         self.tools_windows = "C:\\fonika-tools"
+        # Where the program keeps the user's own settings file (CSIDL_APPDATA under Wine, the tests
+        # running as root).
+        self.user_settings_folder = self.drive_c / "users" / "root" / "AppData" / "Roaming" / "Fonika"
         self.probe_exe = self.tools / "probe.exe"
         self.wineserver = None
         self.xvfb = None
@@ -456,6 +459,9 @@ class Program:
 
     def __init__(self, desktop, folder, exe, args=(), settings=None):
         self.desktop = desktop
+        # Each copy starts as for a user who has never run the program.
+        self.user_settings_path = desktop.user_settings_folder / "Fonika.ini"
+        shutil.rmtree(desktop.user_settings_folder, ignore_errors=True)
         self.folder = desktop.drive_c / "fonika" / folder
         if self.folder.exists():
             subprocess.run(["chattr", "-R", "-i", str(self.folder)], stderr=subprocess.DEVNULL)
@@ -501,7 +507,12 @@ class Program:
         return wait_until(self.desktop.main_window, timeout, "the main window's rectangle")
 
     def settings_bytes(self):
-        return self.settings_path.read_bytes() if self.settings_path.exists() else None
+        """The settings file's bytes: the one beside the exe, else the one in the user's folder;
+        None when there is neither."""
+        for path in (self.settings_path, self.user_settings_path):
+            if path.exists():
+                return path.read_bytes()
+        return None
 
 
 @contextlib.contextmanager

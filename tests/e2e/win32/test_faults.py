@@ -15,7 +15,7 @@ from fonika_e2e import (ALL_ON, CATEGORY_MEMBERS, CATEGORY_SPOTS, MENU_HOVER_POP
                         Failure, Program, Skip, centre, check, focus_main, has_frame, hover, launch, marks_for,
                         menu_marks, parse_settings, settings_file, sound_onsets, still_running_after, symbol_spot,
                         toggle_setting, wait_panel, wait_until, with_setting)
-from settings_file import BYTE_ORDER_MARKS, TWO_OFF_WITH_COMMENT
+from settings_file import BYTE_ORDER_MARKS, NOTEPAD_UTF8, TWO_OFF_WITH_COMMENT
 from xdesktop import XK_ESCAPE, XTest
 
 
@@ -45,6 +45,8 @@ def scenario_corrupt_settings_file(ctx):
 
 
 def scenario_read_only_settings_file(ctx):
+    """A file beside the exe that may not be written is no settings file of the program's (as in a
+    folder the user cannot write): it is left as it is, and the settings go to the user's folder."""
     d = ctx.desktop
     values = list(ALL_ON)
     values[SETTINGS_KEYS.index("点击时弹出")] = False
@@ -57,15 +59,17 @@ def scenario_read_only_settings_file(ctx):
             raise Skip("chattr +i is not available here, and root may write any read-only file")
         try:
             main = program.main()
-            check(menu_marks(d, main) == marks_for(values), "the read-only file was not read")
+            check(menu_marks(d, main) == marks_for(ALL_ON), "the read-only file beside the exe was taken as the "
+                  "settings file")
             toggle_setting(d, main, MENU_HOVER_POPUP)
             focus_main(d, main)
             d.key("Escape")
             check(program.wait_exit() == 0, "the program did not end with code 0 on a read-only file")
-            check(program.settings_bytes() == original, "the read-only settings file was changed")
-            path = program.windows_exe[:-len("Fonika.exe")] + "Fonika.ini"
-            want = f"Fonika: the settings were not saved: {path} is read-only."
-            check(debug_lines(program) == [want], f"the debugger's output holds {debug_lines(program)}, not {want}")
+            check(program.settings_path.read_bytes() == original, "the read-only settings file was changed")
+            saved = program.user_settings_path.read_bytes() if program.user_settings_path.exists() else None
+            check(saved == settings_file(with_setting(ALL_ON, "移过时弹出", False)),
+                  f"the user's settings file holds {saved!r}")
+            check(debug_lines(program) == [], f"the debugger's output holds {debug_lines(program)}")
         finally:
             subprocess.run(["chattr", "-i", str(program.settings_path)])
 
@@ -129,11 +133,12 @@ def close_with_escape(d, program, main):
 
 def scenario_the_settings_file_is_read_as_windows_reads_it_and_written_back_in_its_own_encoding(ctx):
     """CR, LF and CR LF line ends, and UTF-8 or UTF-16 with a byte-order mark, as the system's own
-    reader takes them; a file with a mark keeps its encoding when it is saved."""
+    reader takes them, and UTF-8 without one as Notepad saves it; each file keeps its encoding when
+    it is saved (Notepad's gets no second section in GBK)."""
     d = ctx.desktop
     text = TWO_OFF_WITH_COMMENT
     cases = [("CR", "gbk", b"", text.replace("\r\n", "\r"))] + [
-        (name, encoding, mark, text) for name, encoding, mark in BYTE_ORDER_MARKS]
+        (name, encoding, mark, text) for name, encoding, mark in BYTE_ORDER_MARKS + [NOTEPAD_UTF8]]
     for name, encoding, mark, body in cases:
         with launch(ctx, f"encoding-{encoding}", settings=mark + body.encode(encoding)) as program:
             main = program.main()
