@@ -2,7 +2,8 @@
 // decoding. A thread that cannot be started (no memory for its stack, a process at its limit) is
 // no reason to end the program: start() says so, and the caller runs without it.
 // Implements: a thread by the C runtime's _beginthreadex (so the runtime's per-thread data is
-// set up), with the system's default stack size, joined by waiting on its handle.
+// set up), with the system's default stack size, joined by waiting on its handle; every start
+// fails while the environment variable FONIKA_FAIL_THREAD_START is set (for the tests).
 // Does not: throw (std::thread would throw std::system_error, and an uncaught one ends the
 // program); pass results (the body keeps them where its owner reads them after join()).
 #pragma once

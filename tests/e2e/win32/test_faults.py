@@ -12,7 +12,8 @@ import subprocess
 import time
 
 from fonika_e2e import (ALL_ON, CATEGORY_MEMBERS, CATEGORY_SPOTS, MENU_HOVER_POPUP, RUN_KEY, RUN_VALUE, SETTINGS_KEYS,
-                        Failure, Program, Skip, centre, check, focus_main, has_frame, hover, launch, marks_for,
+                        Failure, Program, Skip, centre, check, focus_main, has_frame, hover, is_plain_chart, launch,
+                        marks_for,
                         menu_marks, parse_settings, settings_file, sound_onsets, still_running_after, symbol_spot,
                         toggle_setting, wait_panel, wait_until, with_setting)
 from settings_file import BYTE_ORDER_MARKS, NOTEPAD_UTF8, TWO_OFF_WITH_COMMENT
@@ -294,3 +295,30 @@ def scenario_the_settings_file_is_the_same_on_every_system_code_page(ctx):
         finally:
             program.kill()
             d.reg_delete(RUN_KEY, RUN_VALUE)
+
+
+def scenario_threads_that_cannot_start_leave_the_program_running(ctx):
+    """When the system starts no thread for it, the program runs without the sound (silent, as
+    without a device) and decodes the chart on the window thread, and says so on the debugger's
+    output, rather than ending. (Nothing under Wine makes the system refuse this process alone a
+    thread: an exe whose default stack is 1 GB hangs in Wine's own threads before its first
+    window. The program's FONIKA_FAIL_THREAD_START makes every start fail as CreateThread would.)"""
+    d = ctx.desktop
+    mark = d.mark()
+    with launch(ctx, "no-threads", WINEDEBUG=DEBUG_OUTPUT, FONIKA_FAIL_THREAD_START="1") as program:
+        main = program.main()
+        wait_panel(d, main, is_plain_chart, 15, "the chart, decoded on the window thread")
+        hover(d, main, *centre(symbol_spot(6)))
+        wait_panel(d, main, lambda p: has_frame(p, symbol_spot(6)), 15, "the frame on symbol 6")
+        wait_until(d.card_visible, 15, "the card")
+        check(not sound_onsets(d.sound_since(mark, settle=1.0)), "sound was heard although no thread plays it")
+        focus_main(d, main)
+        d.key("Escape")
+        check(program.wait_exit() == 0, "without threads the program did not end with code 0")
+        lines = debug_lines(program)
+        check(any(line.startswith("Fonika: no thread could be started for the sound (") and
+                  line.endswith("), so the program runs silent.") for line in lines), f"the debugger's output: {lines}")
+        check(any(line.startswith("Fonika: no thread could be started to decode the chart (") and
+                  line.endswith("), so it is decoded on the window thread.") for line in lines),
+              f"the debugger's output: {lines}")
+        check(program.settings_bytes() == settings_file(ALL_ON), "the settings were not saved")
