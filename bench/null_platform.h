@@ -86,8 +86,10 @@ public:
     void exitProcess(int) override {}
     FileFacts inspect(const std::string&) override { return {}; }
     FileRead readFile(const std::string&, std::size_t) override { return {FileStatus::missing, {}, {}}; }
-    FileWrite replaceFile(const std::string&, std::string_view) override { return {FileStatus::done, {}}; }
-    FileWrite rewriteFile(const std::string&, std::string_view) override { return {FileStatus::done, {}}; }
+    FileWrite replaceFile(const std::string&, std::string_view) override { return {FileStatus::done, {}, {}}; }
+    FileWrite rewriteFile(const std::string&, std::string_view, std::string_view) override {
+        return {FileStatus::done, {}, {}};
+    }
     Problem writeStartEntry(const StartEntry&) override { return std::nullopt; }
     Problem removeStartEntry(const StartEntry&) override { return std::nullopt; }
     void showIcon(std::string_view) override {}

@@ -180,4 +180,15 @@ std::string encodeIniFile(const IniFileText& file) {
     return file.text;
 }
 
+std::string_view iniFiller(IniFileForm form) {
+    switch (form) {
+    case IniFileForm::utf16LittleEndian:
+        return std::string_view(" \0", 2);
+    case IniFileForm::utf16BigEndian:
+        return std::string_view("\0 ", 2);
+    default:
+        return " ";
+    }
+}
+
 }  // namespace fonika

@@ -37,4 +37,8 @@ IniFileText decodeIniFile(std::string_view bytes);
 // The bytes of the file again: its mark, the text in its encoding, and its odd byte.
 std::string encodeIniFile(const IniFileText& file);
 
+// A space in the file's encoding: a run of them after the last line is a blank line to the INI
+// reader (or blanks trimmed off the last value), so a file may be padded with them.
+std::string_view iniFiller(IniFileForm form);
+
 }  // namespace fonika

@@ -265,6 +265,9 @@ struct FileRead {
 struct FileWrite {
     FileStatus status = FileStatus::failed;  // done, noTemporary or failed
     std::string reason;
+    // The path that stood in the way when it was not the file itself (the temporary file's name
+    // held by a folder, say); the reason then says what it is.
+    std::string obstacle;
 };
 
 // A failure the user should hear about, in words ("... is read-only"); nothing when all went well.
@@ -282,14 +285,20 @@ public:
     // Replaces the regular file at the path (or makes it, and its folder when missing) in one
     // atomic step: the bytes go to a temporary file in the same folder, every write, the flush
     // and the sync are checked, and only then is it renamed over the old one. So a crash or a
-    // full disk leaves the old file or the new one, never a cut one. noTemporary when the folder
-    // takes no temporary file (it cannot be written); failed for every other failure. Either way
-    // the old file is unchanged.
+    // full disk leaves the old file or the new one, never a cut one. The temporary file is made new
+    // and exclusive, never written through: one that a crash left (a plain file, or a link, which
+    // is not followed) is removed first; anything else of its name fails the save, naming it.
+    // noTemporary when the folder takes no temporary file (it cannot be written); failed for every
+    // other failure. Either way the old file is unchanged.
     virtual FileWrite replaceFile(const std::string& path, std::string_view bytes) = 0;
-    // Rewrites the existing regular file in place, for a folder that takes no temporary file: the
-    // room for the new bytes is claimed first (a full disk fails there, with the file unchanged),
-    // then they are written over the old ones, flushed, and the file is cut to their length.
-    virtual FileWrite rewriteFile(const std::string& path, std::string_view bytes) = 0;
+    // Rewrites the existing regular file in place, for a folder that takes no temporary file, so
+    // that at every moment a crash may come the file holds its old bytes or the new ones, either
+    // perhaps followed by `filler` over and over (bytes that the file's reader takes for blanks,
+    // in the file's encoding): the room is claimed first with filler appended up to the new length
+    // (a full disk fails there, and the file is cut back), then the new bytes, padded with filler
+    // to the file's length, go over the old ones in one write and are flushed, and only then is
+    // the file cut to the new length.
+    virtual FileWrite rewriteFile(const std::string& path, std::string_view bytes, std::string_view filler) = 0;
 };
 
 // The entry that starts the program, hidden, when the user logs on: its name, the executable it

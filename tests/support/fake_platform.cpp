@@ -84,24 +84,26 @@ FileRead MemoryFileStore::readFile(const std::string& path, std::size_t limit) {
 
 FileWrite MemoryFileStore::replaceFile(const std::string& path, std::string_view bytes) {
     note("file.replace", path);
-    if (others.count(path) != 0) return {FileStatus::failed, "Is a directory"};
-    if (noTemporary) return {FileStatus::noTemporary, "Permission denied"};
-    if (failWrites) return {FileStatus::failed, "No space left on device"};
+    if (others.count(path) != 0) return {FileStatus::failed, "Is a directory", {}};
+    if (noTemporary) return {FileStatus::noTemporary, "Permission denied", {}};
+    if (folderInTheWay) return {FileStatus::failed, "is a folder", path + ".saving"};
+    if (failWrites) return {FileStatus::failed, "No space left on device", {}};
     links.erase(path);
     files[path] = std::string(bytes);
     ++replacements;
-    return {FileStatus::done, {}};
+    return {FileStatus::done, {}, {}};
 }
 
-FileWrite MemoryFileStore::rewriteFile(const std::string& path, std::string_view bytes) {
+FileWrite MemoryFileStore::rewriteFile(const std::string& path, std::string_view bytes, std::string_view filler) {
     note("file.rewrite", path);
+    lastFiller = std::string(filler);
     const std::string target = resolve(path);
-    if (files.count(target) == 0) return {FileStatus::failed, "No such file or directory"};
-    if (unwritable.count(target) != 0) return {FileStatus::failed, "Permission denied"};
-    if (failWrites) return {FileStatus::failed, "No space left on device"};
+    if (files.count(target) == 0) return {FileStatus::failed, "No such file or directory", {}};
+    if (unwritable.count(target) != 0) return {FileStatus::failed, "Permission denied", {}};
+    if (failWrites) return {FileStatus::failed, "No space left on device", {}};
     files[target] = std::string(bytes);
     ++rewrites;
-    return {FileStatus::done, {}};
+    return {FileStatus::done, {}, {}};
 }
 
 // ---- chart panel ----

@@ -49,7 +49,7 @@ public:
     FileRead readFile(const std::string& path, std::size_t limit) override;
     // Like rename(): a link at the path is replaced by the new file.
     FileWrite replaceFile(const std::string& path, std::string_view bytes) override;
-    FileWrite rewriteFile(const std::string& path, std::string_view bytes) override;
+    FileWrite rewriteFile(const std::string& path, std::string_view bytes, std::string_view filler) override;
 
     std::map<std::string, std::string> files;  // regular files
     std::map<std::string, std::string> links;  // symbolic links: path -> where they point
@@ -61,6 +61,9 @@ public:
     int reads = 0;
     int replacements = 0;
     int rewrites = 0;
+    std::string lastFiller;  // what the last rewrite was told to pad with
+    // The temporary file's name held by a folder: every replacement fails, naming it.
+    bool folderInTheWay = false;
 
 private:
     std::string resolve(const std::string& path) const;

@@ -15,7 +15,49 @@ constexpr DWORD keptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
 
 bool isNotFound(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
 
-FileWrite failure(FileStatus status, DWORD error) { return {status, systemErrorText(error)}; }
+FileWrite failure(FileStatus status, DWORD error) { return {status, systemErrorText(error), {}}; }
+
+// `filler` over and over, cut to `length` bytes.
+std::string filled(std::string_view filler, std::size_t length) {
+    std::string out;
+    out.reserve(length + filler.size());
+    while (out.size() < length) out.append(filler.empty() ? std::string_view(" ") : filler);
+    out.resize(length);
+    return out;
+}
+
+// The temporary file, made new (never opened through whatever holds its name): a plain file or a
+// link of that name, which a crash or someone else left, is removed first (a link itself, not
+// what it leads to); a folder is left alone and named as the obstacle.
+FileWrite createTemporary(const std::wstring& temporary, const std::string& name, DWORD attributes, HANDLE& file) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        // Held open, shared only for the move itself, until it has replaced the old file.
+        file = CreateFileW(temporary.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                           attributes | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (file != INVALID_HANDLE_VALUE) return {FileStatus::done, {}, {}};
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
+            const bool folderRefuses = error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT;
+            return failure(folderRefuses ? FileStatus::noTemporary : FileStatus::failed, error);
+        }
+        if (attempt > 0) break;
+        const DWORD there = GetFileAttributesW(temporary.c_str());
+        const bool link = there != INVALID_FILE_ATTRIBUTES && (there & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+        const bool folder = there != INVALID_FILE_ATTRIBUTES && (there & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        if (folder && !link) return {FileStatus::failed, "is a folder", name};
+        if (!link && there != INVALID_FILE_ATTRIBUTES && (there & FILE_ATTRIBUTE_READONLY) != 0) {
+            SetFileAttributesW(temporary.c_str(), FILE_ATTRIBUTE_NORMAL);
+        }
+        const bool removed = folder ? RemoveDirectoryW(temporary.c_str()) : DeleteFileW(temporary.c_str());
+        if (!removed) {
+            FileWrite stuck = failure(FileStatus::failed, GetLastError());
+            stuck.reason = "could not be removed (" + stuck.reason + ")";
+            stuck.obstacle = name;
+            return stuck;
+        }
+    }
+    return {FileStatus::failed, "is in the way", name};
+}
 
 class Handle {
 public:
@@ -185,14 +227,10 @@ FileWrite FileStore::replaceFile(const std::string& path, std::string_view bytes
     }
     const DWORD old = GetFileAttributesW(target.c_str());
     const DWORD kept = old == INVALID_FILE_ATTRIBUTES ? 0 : (old & keptAttributes);
-    // Held open, shared only for the move itself, until it has replaced the old file.
-    Handle file(CreateFileW(temporary.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS,
-                            kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid()) {
-        const DWORD error = GetLastError();
-        const bool folderRefuses = error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT;
-        return failure(folderRefuses ? FileStatus::noTemporary : FileStatus::failed, error);
-    }
+    HANDLE made = INVALID_HANDLE_VALUE;
+    const FileWrite created = createTemporary(temporary, narrow(temporary), kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL, made);
+    if (created.status != FileStatus::done) return created;
+    Handle file(made);
     auto fail = [&](DWORD error) {
         file.close();
         DeleteFileW(temporary.c_str());
@@ -205,10 +243,10 @@ FileWrite FileStore::replaceFile(const std::string& path, std::string_view bytes
         return fail(GetLastError());
     }
     file.close();
-    return {FileStatus::done, {}};
+    return {FileStatus::done, {}, {}};
 }
 
-FileWrite FileStore::rewriteFile(const std::string& path, std::string_view bytes) {
+FileWrite FileStore::rewriteFile(const std::string& path, std::string_view bytes, std::string_view filler) {
     Handle file(CreateFileW(widen(path).c_str(), GENERIC_WRITE, shareAll, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) return failure(FileStatus::failed, GetLastError());
@@ -218,9 +256,10 @@ FileWrite FileStore::rewriteFile(const std::string& path, std::string_view bytes
     const auto length = static_cast<LONGLONG>(bytes.size());
     DWORD error = ERROR_SUCCESS;
     if (length > size.QuadPart) {
-        // Claim the room with zeros past the old end; a full disk cuts the file back unchanged.
-        const std::string zeros(static_cast<std::size_t>(length - size.QuadPart), '\0');
-        if (!seek(file.get(), size.QuadPart) || !writeAll(file.get(), zeros, error) ||
+        // Claim the room with filler past the old end: the old bytes and blanks. A full disk cuts
+        // the file back unchanged.
+        if (!seek(file.get(), size.QuadPart) ||
+            !writeAll(file.get(), filled(filler, static_cast<std::size_t>(length - size.QuadPart)), error) ||
             !FlushFileBuffers(file.get())) {
             if (error == ERROR_SUCCESS) error = GetLastError();
             seek(file.get(), size.QuadPart);
@@ -228,14 +267,19 @@ FileWrite FileStore::rewriteFile(const std::string& path, std::string_view bytes
             return failure(FileStatus::failed, error);
         }
     }
-    if (!seek(file.get(), 0) || !writeAll(file.get(), bytes, error)) {
+    // The new bytes over the whole of the old ones in one write: the new bytes and blanks.
+    std::string padded(bytes);
+    if (length < size.QuadPart) padded += filled(filler, static_cast<std::size_t>(size.QuadPart - length));
+    if (!seek(file.get(), 0) || !writeAll(file.get(), padded, error) || !FlushFileBuffers(file.get())) {
         return failure(FileStatus::failed, error != ERROR_SUCCESS ? error : GetLastError());
     }
-    if (!seek(file.get(), length) || !SetEndOfFile(file.get()) || !FlushFileBuffers(file.get())) {
+    // Only then cut to the new length.
+    if (length < size.QuadPart &&
+        (!seek(file.get(), length) || !SetEndOfFile(file.get()) || !FlushFileBuffers(file.get()))) {
         return failure(FileStatus::failed, GetLastError());
     }
     if (!file.close()) return failure(FileStatus::failed, GetLastError());
-    return {FileStatus::done, {}};
+    return {FileStatus::done, {}, {}};
 }
 
 }  // namespace fonika::win32
