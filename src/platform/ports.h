@@ -86,6 +86,13 @@ public:
     virtual bool exists() const = 0;  // false once the window has been destroyed
     virtual bool isVisible() const = 0;
     virtual void setVisible(bool visible) = 0;
+    // Shown but minimised (to the taskbar).
+    virtual bool isMinimised() const = 0;
+    // Shown, and part of it is hidden by another program's window above it: what the user sees
+    // (a platform that cannot know the stacking order says whether it is not the active window).
+    virtual bool isCovered() const = 0;
+    // Shows the window restored (not minimised), in front of the other windows, and activates it.
+    virtual void showInFront() = 0;
     // Into or out of the topmost band, without moving, resizing or activating the window.
     virtual void setAlwaysOnTop(bool onTop) = 0;
     // While on, an Esc key press in the window is turned into a close request at once.
@@ -317,6 +324,19 @@ public:
     virtual Problem writeStartEntry(const StartEntry& entry) = 0;
     // Removes the entry if there is one (none there is no problem).
     virtual Problem removeStartEntry(const StartEntry& entry) = 0;
+};
+
+// The copies of the program that one user starts on one desktop: the first serves the user, and a
+// later start hands over to it (a second icon, sound and save would fight the first's).
+class OtherCopiesPort {
+public:
+    virtual ~OtherCopiesPort() = default;
+    // Makes this copy the one that serves the user unless another copy already does: true when
+    // this one is the first (later starts then reach it as onLaterCopyStarted, app/lifecycle.h),
+    // false when another one runs. Where it cannot be told, true.
+    virtual bool becomeFirstCopy() = 0;
+    // Asks the first copy to bring its main window to the front; returns at once.
+    virtual void askFirstCopyToShow() = 0;
 };
 
 // The notification-area icon: the program's own icon with a tip, as long as the main window

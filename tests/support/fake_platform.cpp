@@ -142,6 +142,14 @@ void FakeMainWindow::setVisible(bool v) {
     log_.add(std::string("main.visible ") + (v ? "1" : "0"));
 }
 
+void FakeMainWindow::showInFront() {
+    if (!created) return;
+    visible = true;
+    minimised = false;
+    covered = false;
+    log_.add("main.front");
+}
+
 void FakeMainWindow::setAlwaysOnTop(bool onTop) {
     alwaysOnTop = onTop;
     log_.add(std::string("main.onTop ") + (onTop ? "1" : "0"));
@@ -216,7 +224,7 @@ void FakeAboutWindow::dragWithPointer() { log_.add("about.drag"); }
 
 // ---- the platform ----
 Ports FakePlatform::ports() {
-    return Ports{main, panel, card, about, *this, *this, *this, *this, *this, *this, fileStore, *this, *this};
+    return Ports{main, panel, card, about, *this, *this, *this, *this, *this, *this, fileStore, *this, *this, *this};
 }
 
 void FakePlatform::post(std::function<void()> event) { queue_.push_back(std::move(event)); }
@@ -326,6 +334,13 @@ void FakePlatform::hideIcon() {
     icon.reset();
     log.add("icon.hide");
 }
+
+bool FakePlatform::becomeFirstCopy() {
+    log.add("copies.claim");
+    return !anotherCopyRuns;
+}
+
+void FakePlatform::askFirstCopyToShow() { log.add("copies.askToShow"); }
 
 void requestMainWindowClose(FakePlatform& fake, Program& program) {
     if (!fake.main.created) return;

@@ -9,7 +9,8 @@
 //   main.load | main.visible 0|1 | main.onTop 0|1 | main.escCloses 0|1 | main.size W,H
 //   loop | menu X,Y | message CAPTION | about.open | about.restore | about.activate | about.close |
 //   about.drag | file.read NAME | file.replace NAME | file.rewrite NAME | start.write "PATH" ARGUMENT |
-//   start.remove | icon.show TIP | icon.hide | exit N | problem LINE | fatal LINE
+//   start.remove | icon.show TIP | icon.hide | exit N | problem LINE | fatal LINE |
+//   main.front | copies.claim | copies.askToShow
 // where NAME is the file's name without its folder, and "play N" is the mixer starting clip N.
 #pragma once
 
@@ -107,8 +108,13 @@ public:
     Size outerSize() const override { return outer; }
     Size clientSize() const override { return {outer.width - frameExtra.width, outer.height - frameExtra.height}; }
     void setOuterSize(Size s) override;
+    bool isMinimised() const override { return visible && minimised; }
+    bool isCovered() const override { return visible && covered; }
+    void showInFront() override;
 
     bool created = false;
+    bool minimised = false;
+    bool covered = false;
     bool failLoad = false;  // the window cannot be made: load() leaves none
     bool visible = false;
     bool alwaysOnTop = false;
@@ -171,7 +177,8 @@ class FakePlatform final : public MenuPort,
                            public ScreenPort,
                            public ProcessPort,
                            public StartEntryPort,
-                           public TrayIconPort {
+                           public TrayIconPort,
+                           public OtherCopiesPort {
 public:
     Ports ports();
 
@@ -257,6 +264,11 @@ public:
     void hideIcon() override;
     std::optional<std::string> icon;  // the tip of the icon shown
     int iconShows = 0;
+
+    // ---- other copies ----
+    bool becomeFirstCopy() override;
+    void askFirstCopyToShow() override;
+    bool anotherCopyRuns = false;  // true: this start is a later one
 
 private:
     std::deque<std::function<void()>> queue_;
