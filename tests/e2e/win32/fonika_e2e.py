@@ -155,6 +155,8 @@ class Win32Window:
         self.visible = fields["visible"] == "1"
         self.topmost = fields["topmost"] == "1"
         self.owner = int(fields["owner"], 16)
+        self.iconic = fields.get("iconic") == "1"
+        self.foreground = fields.get("foreground") == "1"
         self.class_name = fields["class"]
 
     @property
