@@ -26,37 +26,44 @@ std::string filled(std::string_view filler, std::size_t length) {
     return out;
 }
 
-// The temporary file, made new (never opened through whatever holds its name): a plain file or a
-// link of that name, which a crash or someone else left, is removed first (a link itself, not
-// what it leads to); a folder is left alone and named as the obstacle.
-FileWrite createTemporary(const std::wstring& temporary, const std::string& name, DWORD attributes, HANDLE& file) {
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        // Held open, shared only for the move itself, until it has replaced the old file.
-        file = CreateFileW(temporary.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+// The temporary file, made new: never opened through whatever holds its name. A plain file or a
+// link of that name (left by a crash, or put there) has a new file of a name of its own moved over
+// it: the entry is replaced, and nothing it leads to is opened or removed (Wine shows a Unix link
+// as the file it leads to, and removes that file when asked to delete the link). A folder of that
+// name is left alone and named as the obstacle.
+FileWrite createTemporary(const std::wstring& temporary, DWORD attributes, HANDLE& file) {
+    auto create = [&](const std::wstring& name) {
+        // Held open, shared only for the moves, until it has replaced the old file.
+        return CreateFileW(name.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                            attributes | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-        if (file != INVALID_HANDLE_VALUE) return {FileStatus::done, {}, {}};
-        const DWORD error = GetLastError();
-        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
-            const bool folderRefuses = error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT;
-            return failure(folderRefuses ? FileStatus::noTemporary : FileStatus::failed, error);
-        }
-        if (attempt > 0) break;
-        const DWORD there = GetFileAttributesW(temporary.c_str());
-        const bool link = there != INVALID_FILE_ATTRIBUTES && (there & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-        const bool folder = there != INVALID_FILE_ATTRIBUTES && (there & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        if (folder && !link) return {FileStatus::failed, "is a folder", name};
-        if (!link && there != INVALID_FILE_ATTRIBUTES && (there & FILE_ATTRIBUTE_READONLY) != 0) {
-            SetFileAttributesW(temporary.c_str(), FILE_ATTRIBUTE_NORMAL);
-        }
-        const bool removed = folder ? RemoveDirectoryW(temporary.c_str()) : DeleteFileW(temporary.c_str());
-        if (!removed) {
-            FileWrite stuck = failure(FileStatus::failed, GetLastError());
-            stuck.reason = "could not be removed (" + stuck.reason + ")";
-            stuck.obstacle = name;
-            return stuck;
-        }
+    };
+    auto refused = [](DWORD error) {
+        const bool folderRefuses = error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT;
+        return failure(folderRefuses ? FileStatus::noTemporary : FileStatus::failed, error);
+    };
+    file = create(temporary);
+    if (file != INVALID_HANDLE_VALUE) return {FileStatus::done, {}, {}};
+    DWORD error = GetLastError();
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return refused(error);
+    const DWORD there = GetFileAttributesW(temporary.c_str());
+    const bool link = there != INVALID_FILE_ATTRIBUTES && (there & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    if (there != INVALID_FILE_ATTRIBUTES && (there & FILE_ATTRIBUTE_DIRECTORY) != 0 && !link) {
+        return {FileStatus::failed, "is a folder", narrow(temporary)};
     }
-    return {FileStatus::failed, "is in the way", name};
+    const std::wstring own = temporary + L"." + std::to_wstring(GetCurrentProcessId());
+    file = create(own);
+    if (file == INVALID_HANDLE_VALUE) return refused(GetLastError());
+    if (!MoveFileExW(own.c_str(), temporary.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        error = GetLastError();
+        CloseHandle(file);
+        file = INVALID_HANDLE_VALUE;
+        DeleteFileW(own.c_str());
+        FileWrite stuck = failure(FileStatus::failed, error);
+        stuck.reason = "could not be replaced (" + stuck.reason + ")";
+        stuck.obstacle = narrow(temporary);
+        return stuck;
+    }
+    return {FileStatus::done, {}, {}};
 }
 
 class Handle {
@@ -228,7 +235,7 @@ FileWrite FileStore::replaceFile(const std::string& path, std::string_view bytes
     const DWORD old = GetFileAttributesW(target.c_str());
     const DWORD kept = old == INVALID_FILE_ATTRIBUTES ? 0 : (old & keptAttributes);
     HANDLE made = INVALID_HANDLE_VALUE;
-    const FileWrite created = createTemporary(temporary, narrow(temporary), kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL, made);
+    const FileWrite created = createTemporary(temporary, kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL, made);
     if (created.status != FileStatus::done) return created;
     Handle file(made);
     auto fail = [&](DWORD error) {

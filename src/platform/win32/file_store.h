@@ -5,8 +5,10 @@
 //     GetFileInformationByHandle; a link's target by GetFinalPathNameByHandleW; "writable" by
 //     opening it for writing (nothing is changed)
 //   + read: CreateFileW of a disk file only (a pipe or a device is not read), at most the limit
-//   + replace: "<name>.saving" beside the file, made new (CREATE_NEW, not opening a link: a stale
-//     file or link of that name is removed first, a folder is named as the obstacle), written (each WriteFile checked), flushed with
+//   + replace: "<name>.saving" beside the file, made new (CREATE_NEW; where a stale file or link
+//     holds the name, a new file of a name of its own is moved over that entry, so nothing it
+//     leads to is opened or removed; a folder of the name is named as the obstacle), written
+//     (each WriteFile checked), flushed with
 //     FlushFileBuffers, then moved over the old file with MoveFileExW(MOVEFILE_REPLACE_EXISTING |
 //     MOVEFILE_WRITE_THROUGH) while still open, so no other copy can slip bytes in; on failure
 //     the temporary file is deleted and the old one is as it was. The hidden and system

@@ -468,7 +468,8 @@ class Program:
         if self.folder.exists():
             subprocess.run(["chattr", "-R", "-i", str(self.folder)], stderr=subprocess.DEVNULL)
             for path in self.folder.rglob("*"):
-                path.chmod(0o755 if path.is_dir() else 0o644)
+                if not path.is_symlink():  # a link's target may be gone, or lie outside
+                    path.chmod(0o755 if path.is_dir() else 0o644)
             self.folder.chmod(0o755)
             shutil.rmtree(self.folder)
         self.folder.mkdir(parents=True)
@@ -481,6 +482,7 @@ class Program:
         self.args = list(args)
         self.process = None
         self.log_path = self.folder.parent / f"{self.folder.name}.log"
+        self.log_path.unlink(missing_ok=True)  # a fresh copy: its output only
 
     def start(self, **env):
         with open(self.log_path, "ab") as log:  # the child keeps its own copy

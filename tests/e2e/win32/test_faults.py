@@ -322,3 +322,42 @@ def scenario_threads_that_cannot_start_leave_the_program_running(ctx):
                   line.endswith("), so it is decoded on the window thread.") for line in lines),
               f"the debugger's output: {lines}")
         check(program.settings_bytes() == settings_file(ALL_ON), "the settings were not saved")
+
+
+def scenario_a_stale_temporary_name_is_cleared_or_named_never_written_through(ctx):
+    """Fonika.ini.saving left by a crash, or put there: a plain file or a link to another file is
+    removed and the save goes through (the other file untouched, Fonika.ini no link); a folder of
+    that name is left alone and the message names it."""
+    d = ctx.desktop
+    old = settings_file(with_setting(ALL_ON, "保持前端", False))
+    for kind in ("file", "link", "folder"):
+        with launch(ctx, f"stale-{kind}", settings=old, wait_main=False, WINEDEBUG=DEBUG_OUTPUT) as program:
+            temporary = program.folder / "Fonika.ini.saving"
+            other = program.folder.parent / f"stale-{kind}-other.ini"
+            other.write_bytes(b"another program's file")
+            if kind == "file":
+                temporary.write_bytes(b"left by a crash")
+            elif kind == "link":
+                temporary.symlink_to(other)
+            else:
+                temporary.mkdir()
+            main = program.main()
+            toggle_setting(d, main, MENU_HOVER_POPUP)
+            close_with_escape(d, program, main)
+            check(other.read_bytes() == b"another program's file", f"{kind}: the save wrote through the link")
+            saved = program.settings_path.read_bytes()
+            lines = debug_lines(program)
+            if kind == "folder":
+                check(saved == old, f"{kind}: the file changed to {saved!r}")
+                check(temporary.is_dir(), "the folder in the way was removed")
+                windows_folder = program.windows_exe[:-len("Fonika.exe")]
+                want = (f"Fonika: the settings were not saved: {windows_folder}Fonika.ini.saving, where the save makes "
+                        f"its new file before it replaces {windows_folder}Fonika.ini, is a folder; nothing on disk was "
+                        "changed.")
+                check(lines == [want], f"the debugger's output holds {lines}, not {[want]}")
+            else:
+                check(saved == settings_file(with_setting(with_setting(ALL_ON, "保持前端", False), "移过时弹出", False)),
+                      f"{kind}: saved {saved!r}")
+                check(not program.settings_path.is_symlink(), f"{kind}: Fonika.ini became a link")
+                check(not os.path.lexists(temporary), f"{kind}: the stale name is still there")
+                check(lines == [], f"{kind}: the debugger's output holds {lines}")
