@@ -12,7 +12,7 @@ import subprocess
 import time
 
 from fonika_e2e import (ALL_ON, CATEGORY_MEMBERS, CATEGORY_SPOTS, MENU_HOVER_POPUP, RUN_KEY, RUN_VALUE, SETTINGS_KEYS,
-                        Failure, Program, Skip, centre, check, focus_main, has_frame, hover, is_plain_chart, launch,
+                        PARK, Failure, Program, Skip, centre, check, focus_main, has_frame, hover, is_plain_chart, launch,
                         marks_for,
                         menu_marks, parse_settings, settings_file, sound_onsets, still_running_after, symbol_spot,
                         toggle_setting, wait_panel, wait_until, with_setting)
@@ -361,3 +361,62 @@ def scenario_a_stale_temporary_name_is_cleared_or_named_never_written_through(ct
                 check(not program.settings_path.is_symlink(), f"{kind}: Fonika.ini became a link")
                 check(not os.path.lexists(temporary), f"{kind}: the stale name is still there")
                 check(lines == [], f"{kind}: the debugger's output holds {lines}")
+
+
+CALL = re.compile(r"\d+\s+(\w+)\(")
+
+
+def scenario_the_rewrite_in_place_killed_in_each_system_call_leaves_the_old_file_or_the_new(ctx):
+    """A folder that takes no new file, holding a settings file that may be written, has the file
+    rewritten in place; the Wine process killed in each of its system calls on the file (strace's
+    injection) leaves the old file or the new one, either perhaps followed by blanks, never the
+    new keys with the old file's tail."""
+    d = ctx.desktop
+    grows = "[菜单配置]\r\n保持前端=假\r\n随系统启动=假\r\n".encode("gbk")
+    shrinks = settings_file(with_setting(with_setting(ALL_ON, "保持前端", False), "随系统启动", False)).replace(
+        "点击时发音=真".encode("gbk"), "点击时发音=真真真真真真真真真真真真".encode("gbk"))
+    keep = with_setting(with_setting(ALL_ON, "保持前端", False), "随系统启动", False)
+    cases = [(grows, keep), (shrinks, with_setting(keep, "点击时发音", False))]
+
+    def run(old, strace):
+        program = Program(d, "in-place", ctx.exe, settings=old)
+        # Root writes any folder; an immutable one it cannot, while the file in it stays writable.
+        subprocess.run(["chattr", "+i", str(program.folder)], check=True)
+        try:
+            d.move(*PARK)
+            command = ["strace", "-f", "-qq", "-P", str(program.settings_path), *strace, "wine", program.windows_exe]
+            with open(program.log_path, "ab") as log:
+                program.process = subprocess.Popen(command, env=d.env(), stdout=log, stderr=log)
+            d.processes.append(program.process)
+            ctx.programs.append(program)
+            main = program.main()
+            focus_main(d, main)
+            d.key("Escape")
+            code = program.wait_exit(30)
+            return code, program.settings_path.read_bytes(), sorted(p.name for p in program.folder.iterdir())
+        finally:
+            program.kill()
+            subprocess.run(["chattr", "-i", str(program.folder)])
+
+    for old, values in cases:
+        trace = ctx.work / f"in-place-{len(old)}.strace"
+        code, new, names = run(old, ["-o", str(trace)])
+        check(code == 0, f"a whole rewrite ended with {code}")
+        saved = parse_settings(new)[0].get("菜单配置", {})
+        check(all(saved.get(key) == ("真" if on else "假") for key, on in zip(SETTINGS_KEYS, values)),
+              f"a whole rewrite gave {new!r}")
+        check(names == ["Fonika.exe", "Fonika.ini"], f"left in the folder: {names}")
+        seen, steps = {}, []
+        for line in trace.read_text(errors="replace").splitlines():
+            match = CALL.match(line)
+            if match:
+                seen[match.group(1)] = seen.get(match.group(1), 0) + 1
+                steps.append((match.group(1), seen[match.group(1)], line))
+        writes = [n for n, (name, _, line) in enumerate(steps) if name.startswith(("pwrite", "write", "ftruncate"))]
+        check(writes, f"the rewrite made no write on the file: {[line for _, _, line in steps]}")
+        steps = [(name, number) for name, number, _ in steps[writes[0]:]]
+        print(f"     the rewrite of a {len(old)}-byte file: {' '.join(f'{n}#{k}' for n, k in steps)}", flush=True)
+        for name, number in steps:
+            code, on_disk, _ = run(old, ["-o", "/dev/null", "-e", f"inject={name}:signal=SIGKILL:when={number}"])
+            check(code == -signal.SIGKILL, f"the save was not killed in {name} #{number} (exit {code})")
+            check(on_disk.rstrip(b" ") in (old, new), f"killed in {name} #{number} the file holds {on_disk!r}")
