@@ -61,7 +61,7 @@ public:
     bool noTemporary = false;                  // the folder takes no temporary file
     int reads = 0;
     int replacements = 0;
-    int rewrites = 0;
+    int rewrites = 0;  // rewrites in place asked for, refused ones included
     std::string lastFiller;  // what the last rewrite was told to pad with
     // The temporary file's name held by a folder: every replacement fails, naming it.
     bool folderInTheWay = false;
