@@ -43,7 +43,7 @@ tools/check-reproducible.sh win32 "$exe"
 step "win32: the tests' probe.exe"
 mkdir -p build/win32/e2e-tools
 i686-w64-mingw32-g++-posix -std=c++20 -O1 -Wall -Wextra -Werror -municode -static -s \
-  -o build/win32/e2e-tools/probe.exe tests/e2e/win32/probe/probe.cpp
+  -o build/win32/e2e-tools/probe.exe tests/e2e/win32/probe/probe.cpp -lgdi32
 
 step "win32: end-to-end tests under Wine (a fresh prefix is made first)"
 work=build/win32/e2e

@@ -15,6 +15,7 @@
 //                                whether the session may end; prints its answer (1 = yes)
 //   probe close CAPTION          asks the window to close (WM_CLOSE), as its close box does
 //   probe minimise CAPTION       minimises the window, as its minimise box does
+//   probe has-font FACE          whether the system lists a font family of that name (1 or 0)
 //   probe cover CAPTION          shows a window of its own, always on top, over that window's
 //                                rectangle and activates it, as another program would; runs
 //                                until it is ended
@@ -171,6 +172,23 @@ int cover(const wchar_t* caption) {
     return 0;
 }
 
+int CALLBACK onFamily(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+    *reinterpret_cast<bool*>(found) = true;
+    return 0;
+}
+
+int hasFont(const wchar_t* face) {
+    LOGFONTW wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynW(wanted.lfFaceName, face, LF_FACESIZE);
+    bool found = false;
+    HDC screen = GetDC(nullptr);
+    EnumFontFamiliesExW(screen, &wanted, onFamily, reinterpret_cast<LPARAM>(&found), 0);
+    ReleaseDC(nullptr, screen);
+    write(found ? "1\n" : "0\n");
+    return 0;
+}
+
 int record(int argc, wchar_t** argv) {
     std::string line;
     for (int n = 3; n < argc; ++n) line += (n > 3 ? " " : "") + utf8(argv[n]);
@@ -202,6 +220,7 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"record" && argc >= 3) return record(argc, argv);
     if (command == L"minimise" && argc == 3) return minimise(argv[2]);
     if (command == L"cover" && argc == 3) return cover(argv[2]);
+    if (command == L"has-font" && argc == 3) return hasFont(argv[2]);
     write("usage: probe windows CAPTION | regvalue KEY NAME | acp | wait-tray | taskbar-created | forget-icon CAPTION | "
           "query-end-session CAPTION | close CAPTION | record FILE ARGS...\n");
     return 2;
