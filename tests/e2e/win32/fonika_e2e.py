@@ -232,6 +232,12 @@ class Desktop:
         if not (self.prefix / "system.reg").exists():
             subprocess.run(["wineboot", "-i"], env=self.base_env, stdout=self.log, stderr=self.log, check=True)
             subprocess.run(["wineserver", "-w"], env=self.base_env, check=True)
+            # FONIKA_E2E_WINE_VERSION=winxp (or win7, ...): every program of the prefix is told it
+            # runs on that version of Windows.
+            if os.environ.get("FONIKA_E2E_WINE_VERSION"):
+                subprocess.run(["winecfg", "-v", os.environ["FONIKA_E2E_WINE_VERSION"]], env=self.base_env,
+                               stdout=self.log, stderr=self.log, check=True)
+                subprocess.run(["wineserver", "-w"], env=self.base_env, check=True)
         self.tools.mkdir(parents=True, exist_ok=True)
         shutil.copy(self.source_probe, self.probe_exe)
         # The same probe marked as a windowed program, for where the program under test starts it
