@@ -10,6 +10,15 @@ from fonika_e2e import ProgramTest, settings_file_text, wait_until
 from settings_file import with_off
 
 
+def chart_in_front(program, tolerance=100):
+    """Whether the chart is on the screen, whole, as the program paints it (a window that is still
+    being mapped again may stand partly off the screen for a moment)."""
+    try:
+        return program.is_mapped() and program.panel_matches_chart(tolerance=tolerance)
+    except ValueError:  # the panel's rectangle is not all on the screen yet
+        return False
+
+
 class LaterStartTest(ProgramTest):
     def later(self, *args):
         """A start while the first copy runs: it must end with 0, having made no window."""
@@ -26,8 +35,8 @@ class LaterStartTest(ProgramTest):
         time.sleep(0.5)  # the chart must stay hidden: give it time to show up wrongly
         self.assertFalse(first.is_mapped(), "a hidden later start showed the first copy's window")
         self.later()
-        wait_until(first.is_mapped, what="the first copy's window to come forward")
-        first.wait_main_window()
+        wait_until(lambda: chart_in_front(first, tolerance=0), what="the first copy's window to come forward")
+        first.main = first.main_window(mapped=True)
         self.session.xdotool("windowminimize", "--sync", first.main)
         wait_until(lambda: not first.is_mapped(), what="the window to be minimised")
         self.later()
@@ -56,17 +65,16 @@ class IconRestoresTest(ProgramTest):
         icon = program.tray_icon()
         self.session.move_pointer(*icon)
         self.session.click(1)
-        wait_until(program.is_mapped, what="the minimised window to come back")
-        program.wait_main_window()
+        wait_until(lambda: chart_in_front(program, tolerance=0), what="the minimised window to come back")
         other, wid = self.session.other_window()
         self.addCleanup(other.kill)
         x, y = program.panel_origin()
         self.session.xdotool("windowmove", "--sync", wid, x, y)
         self.session.xdotool("windowactivate", "--sync", wid)
-        wait_until(lambda: not program.panel_matches_chart(tolerance=100), what="the other window over the chart")
+        wait_until(lambda: not chart_in_front(program), what="the other window over the chart")
         self.session.move_pointer(*icon)
         self.session.click(1)
-        wait_until(lambda: program.panel_matches_chart(tolerance=100), what="the covered window to come to the front")
+        wait_until(lambda: chart_in_front(program), what="the covered window to come to the front")
         self.assertTrue(program.is_mapped(), "the covered window was hidden")
         self.session.click(1)
         wait_until(lambda: not program.is_mapped(), what="a press to hide the window shown in front")
