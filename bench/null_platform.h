@@ -90,6 +90,7 @@ public:
     FileWrite rewriteFile(const std::string&, std::string_view) override { return {FileStatus::done, {}}; }
     Problem writeStartEntry(const StartEntry&) override { return std::nullopt; }
     Problem removeStartEntry(const StartEntry&) override { return std::nullopt; }
+    bool entryOnlyOnRequest() const override { return false; }
     void showIcon(std::string_view) override {}
     void hideIcon() override {}
 };

@@ -308,6 +308,10 @@ public:
     virtual Problem writeStartEntry(const StartEntry& entry) = 0;
     // Removes the entry if there is one (none there is no problem).
     virtual Problem removeStartEntry(const StartEntry& entry) = 0;
+    // Whether this system's custom is that a program makes its entry only when the user asks for
+    // one (a desktop's autostart folder: nothing starts at log-on that the user did not put
+    // there), rather than from its first start on (the Run value on Windows).
+    virtual bool entryOnlyOnRequest() const = 0;
 };
 
 // The notification-area icon: the program's own icon with a tip, as long as the main window
