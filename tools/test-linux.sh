@@ -5,9 +5,10 @@
 #   2. every end-to-end test: the real program on private Xvfb desktops (openbox, trayer and a
 #      PulseAudio null sink; weston for Wayland), driven with xdotool and read from screenshots,
 #      the recorded sound, the settings file and the autostart entry,
-#   3. the Debian package: built with CPack, checked with lintian (no errors), and installed,
-#      run and removed on a fresh Debian 12 root (tools/check-deb.sh; as root only, about a minute
-#      and a half, most of it apt).
+#   3. the Debian package: built with CPack, checked with lintian (no errors, and with its
+#      informational tags shown, none about hardening or maintainer scripts), and installed, run
+#      and removed on a fresh Debian 12 root (tools/check-deb.sh; as root only, about two
+#      minutes, most of it apt).
 # Any failure stops the run with a non-zero exit status.
 #   FONIKA_E2E_JOBS             test modules run at the same time (default 3)
 #   FONIKA_SKIP_PACKAGE_CHECK   set to 1 to leave out the fresh-root check of the package
@@ -34,9 +35,14 @@ step "linux: the Debian package"
 rm -f build/linux/fonika_*.deb
 cmake --build build/linux --target package
 deb=$(ls build/linux/fonika_*.deb)
-lintian_out=$(lintian --tag-display-limit 0 "$deb" 2>&1 | grep -v 'running with root privileges' || true)
+lintian_out=$(lintian -I --tag-display-limit 0 "$deb" 2>&1 | grep -v 'running with root privileges' || true)
 printf '%s\n' "$lintian_out"
 if grep -q '^E:' <<<"$lintian_out"; then echo "lintian reports errors" >&2; exit 1; fi
+# Debian's hardening flags in every binary, and no maintainer scripts (they would keep a removed
+# package in dpkg's records until it is purged).
+if grep -E ': (hardening-|maintscript-)' <<<"$lintian_out"; then
+  echo "lintian finds the package unhardened or with maintainer scripts" >&2; exit 1
+fi
 if [ "${FONIKA_SKIP_PACKAGE_CHECK:-0}" = 1 ]; then
   echo "the fresh-root check of the package is left out (FONIKA_SKIP_PACKAGE_CHECK=1)"
 elif [ "$(id -u)" != 0 ]; then
