@@ -35,6 +35,7 @@ for g in "${groups[@]}"; do
                        python3-pil) ;;
     e2e)   pkgs+=(xvfb xdotool imagemagick x11-apps x11-utils openbox trayer pulseaudio pulseaudio-utils sox
                   locales fonts-noto-cjk wine wine32:i386 weston xwayland dbus-daemon dbus-bin libglib2.0-bin
+                  systemd
                   haskell-status-notifier-item-utils haskell-gtk-sni-tray-utils)
            need_i386=1 ;;
     *) echo "install-deps: unknown group '$g'" >&2; exit 2 ;;

@@ -102,11 +102,19 @@ std::string desktopExecValue(const std::string& program, const std::vector<std::
 
 std::string desktopCommand(const std::string& program, const std::vector<std::string>& arguments) {
     // GLib refuses an entry whose command, as it reads it, names no program that exists, and
-    // it reads the command before it turns %% into %; and a desktop file is UTF-8 throughout.
-    if (program.find('%') == std::string::npos && isUtf8(program)) return desktopExecValue(program, arguments);
-    std::vector<std::string> shellArguments = {"-c", std::string(decodingShell), octalEscaped(program)};
-    shellArguments.insert(shellArguments.end(), arguments.begin(), arguments.end());
-    return desktopExecValue("sh", shellArguments);
+    // it reads the command before it turns %% into %; so a path with a % goes to env, which
+    // systemd's autostart generator reads as well. env would take a path with an = for a
+    // variable, and a desktop file is UTF-8 throughout: such paths go to sh, in escapes.
+    const bool utf8 = isUtf8(program);
+    if (utf8 && program.find('%') == std::string::npos) return desktopExecValue(program, arguments);
+    std::vector<std::string> wrapped;
+    if (utf8 && program.find('=') == std::string::npos) {
+        wrapped = {"env", program};
+    } else {
+        wrapped = {"sh", "-c", std::string(decodingShell), octalEscaped(program)};
+    }
+    wrapped.insert(wrapped.end(), arguments.begin(), arguments.end());
+    return desktopExecValue(wrapped.front(), {wrapped.begin() + 1, wrapped.end()});
 }
 
 std::string desktopEntryText(const StartEntry& entry) {

@@ -7,13 +7,17 @@
 //     names the program in TryExec, so that a desktop skips it once the program is gone
 //   + its Exec line runs this executable with the argument "隐藏", each argument quoted and escaped
 //     as the Desktop Entry rules for the Exec key require; a path that a launcher cannot take as
-//     the command itself (a % in it, which GLib looks for unescaped; bytes that are no UTF-8, which
-//     no desktop file can hold) is handed to sh, written with octal escapes, and decoded there
+//     the command itself is handed to a program that runs it: a % in it (GLib looks for the
+//     program before it turns %% into %) to env; bytes that are no UTF-8 (no desktop file can
+//     hold them), or a % and an = (env would take the path for a variable), to sh, written with
+//     octal escapes that it decodes
 //   + written atomically (as the settings file), the folder made when missing, and not written
 //     again while it already reads the same (every start with the setting on asks for it); removed at once
 //     when the setting is unchecked; no other file is touched
-//   - systemd's autostart generator unescapes each argument a second time (C escapes): there a
-//     backslash in the program's path fails, as no one text reads the same to it and to GLib
+//   - systemd's autostart generator (KDE Plasma's autostart) reads the Exec line otherwise than
+//     the Desktop Entry rules in two ways: it unescapes each argument a second time (C escapes),
+//     and it keeps the backslash of a quoted \$ or \`: there a path with a backslash, a $ or a `
+//     fails, and so does the sh form; no one text reads the same to it and to GLib
 #pragma once
 
 #include <optional>
@@ -38,7 +42,8 @@ std::optional<std::string> autostartDirectory();
 std::string desktopEntryText(const StartEntry& entry);
 
 // The value of the Exec key that starts `program` with `arguments` under every launcher: the
-// program's path itself where it can stand there, otherwise sh with the path in octal escapes.
+// program's path itself where it can stand there, otherwise env or sh (the path in octal
+// escapes) running it.
 std::string desktopCommand(const std::string& program, const std::vector<std::string>& arguments);
 
 // The value of an Exec key that runs `program` with `arguments`: an argument holding a reserved

@@ -751,6 +751,54 @@ def parse_desktop_exec(value):
     return args
 
 
+def parse_systemd_exec(value):
+    r"""Splits a unit's ExecStart value into its arguments, by systemd's rules for command lines
+    (systemd.syntax, systemd.service): a leading prefix such as ":" dropped, words split at blanks
+    and quoted with "..." or '...', C escapes (\\ \" \' \s \n \t \xNN \NNN ...) decoded, then %% made
+    %. An escape it does not know raises ValueError: systemd would keep it as written, and the
+    test should see that. Written here independently of systemd's code."""
+    value = value.lstrip("@-:+!")
+    simple = {"a": 7, "b": 8, "f": 12, "n": 10, "r": 13, "t": 9, "v": 11, "\\": 92, '"': 34, "'": 39, "s": 32}
+    data = value.encode()
+    args, current, quote, started, n = [], bytearray(), None, False, 0
+    while n < len(data):
+        c = chr(data[n])
+        if c == "\\":
+            e = chr(data[n + 1]) if n + 1 < len(data) else ""
+            if e in simple:
+                current.append(simple[e])
+                n += 2
+            elif e == "x":
+                current.append(int(data[n + 2:n + 4], 16))
+                n += 4
+            elif e in "01234567" and e != "":
+                current.append(int(data[n + 1:n + 4], 8))
+                n += 4
+            else:
+                raise ValueError("escape that systemd keeps as written: %r in %r" % (data[n:n + 2], value))
+            started = True
+            continue
+        if quote:
+            if c == quote:
+                quote = None
+            else:
+                current.append(data[n])
+        elif c in "\"'":
+            quote, started = c, True
+        elif c in " \t":
+            if current or started:
+                args.append(bytes(current))
+            current, started = bytearray(), False
+        else:
+            current.append(data[n])
+        n += 1
+    if quote:
+        raise ValueError("unterminated quote in ExecStart: %r" % value)
+    if current or started:
+        args.append(bytes(current))
+    return [os.fsdecode(a.replace(b"%%", b"%")) for a in args]
+
+
 TEST_USER = "fonika-e2e"
 
 

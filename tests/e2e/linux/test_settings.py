@@ -3,13 +3,14 @@ after closing, keep-on-top, Esc-closes, and the autostart entry."""
 
 import os
 import signal
+import subprocess
 import time
 import unittest
 
 import numpy as np
 
 from fonika_e2e import (FIRST_START, MENU_ITEMS, ProgramTest, find_onsets, parse_desktop_exec,
-                        settings_file_text, wait_until)
+                        parse_systemd_exec, settings_file_text, wait_until)
 from settings_file import ALL_ON
 
 
@@ -244,8 +245,9 @@ class AutostartTest(ProgramTest):
         self.assertEqual(program.settings_bytes(), settings_file_text(ALL_ON))
 
     # Folder names that each ask something of the entry: reserved characters of the Exec rules
-    # and a % (which GLib looks for unescaped), Chinese, and bytes that are no UTF-8.
-    HOSTILE_FOLDERS = ["My $HOME \"100%\" `x` \\ Fonika", "音标 100%", os.fsdecode(b"\xff\xfe")]
+    # and a % (which GLib looks for unescaped), Chinese with a %, a % with an = (which env would
+    # take for a variable), and bytes that are no UTF-8.
+    HOSTILE_FOLDERS = ["My $HOME \"100%\" `x` \\ Fonika", "音标 100%", "a=b 100%", os.fsdecode(b"\xff\xfe")]
 
     def test_glibs_launcher_starts_the_entry_hidden_whatever_the_folder(self):
         for folder in ["Fonika"] + self.HOSTILE_FOLDERS:
@@ -261,6 +263,40 @@ class AutostartTest(ProgramTest):
                 time.sleep(1.0)  # the chart must stay hidden: give it time to show up wrongly
                 self.assertFalse(program.is_mapped(), "no window after a start from the entry")
                 program.process.send_signal(signal.SIGTERM)  # the end of the session
+                self.assertEqual(program.exit_code(), 0)
+
+    def test_systemds_autostart_generator_makes_a_unit_that_starts_the_program(self):
+        # KDE Plasma (and other sessions started by systemd) start the autostart entries through
+        # the units that systemd's generator makes of them. It reads a quoted \$ or \` and a
+        # backslash otherwise than the Desktop Entry rules, so folders with them are not tried.
+        generator = "/usr/lib/systemd/user-generators/systemd-xdg-autostart-generator"
+        for folder in ["Fonika", "My Apps (2)", "音标 100%"]:
+            with self.subTest(folder=folder):
+                program = self.program(folder=folder, settings=settings_file_text(ALL_ON))
+                wait_until(program.autostart_text, what="the entry")
+                self.close_with_escape(program)
+                units = os.path.join(program.base, "units")
+                os.mkdir(units)
+                env = dict(os.environ, XDG_CONFIG_HOME=program.config_home, XDG_CONFIG_DIRS="/nonexistent")
+                made = subprocess.run([generator, units, units, units], env=env, stdout=subprocess.PIPE,
+                                      stderr=subprocess.STDOUT, text=True)
+                self.assertEqual((made.returncode, made.stdout), (0, ""))
+                unit = os.path.join(units, "app-Tavimo\\x28Qira\\x29@autostart.service")
+                with open(unit, encoding="utf-8") as f:
+                    lines = f.read().split("\n")
+                exec_start = [line.split("=", 1)[1] for line in lines if line.startswith("ExecStart=")]
+                # systemd's own reading of the unit finds nothing it would keep as written.
+                verified = subprocess.run(["systemd-analyze", "verify", "--man=no", unit], stdout=subprocess.PIPE,
+                                          stderr=subprocess.STDOUT, text=True)
+                self.assertEqual([line for line in verified.stdout.splitlines() if unit in line], [])
+                command = parse_systemd_exec(exec_start[0])
+                self.assertEqual(command[-2:], [program.executable, "隐藏"])
+                self.assertIn(command[:-2], ([], ["/usr/bin/env"]))
+                program.start("隐藏", wrapper=command[:-2], wait=False)
+                program.tray_icon()
+                time.sleep(1.0)  # the chart must stay hidden: give it time to show up wrongly
+                self.assertFalse(program.is_mapped(), "no window after a start from the unit")
+                program.process.send_signal(signal.SIGTERM)
                 self.assertEqual(program.exit_code(), 0)
 
     def test_once_the_program_is_gone_launchers_skip_the_entry(self):

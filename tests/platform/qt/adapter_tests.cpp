@@ -212,9 +212,10 @@ private slots:
         QCOMPARE(qt::desktopExecValue("/tmp/\xff\xfe/fonika", {hidden}), std::string("/tmp/\xff\xfe/fonika 隐藏"));
     }
 
-    // GLib looks for the command's program before it turns %% into %, and a desktop file holds
-    // only UTF-8: such a path goes to sh in octal escapes (every backslash and byte above ASCII),
-    // which printf %b decodes. Every other path is the command itself.
+    // GLib looks for the command's program before it turns %% into %: such a path goes to env,
+    // or, where env would take it for a variable (an =), to sh; so does a path that is no UTF-8,
+    // as a desktop file holds only UTF-8. sh gets it in octal escapes (every backslash and byte
+    // above ASCII), which printf %b decodes. Every other path is the command itself.
     void commandHandsToShWhatALauncherCannotTakeAsTheProgram() {
         const std::string hidden = "隐藏";
         const std::string shell = R"(sh -c "p=\\$(printf %%b. \\"\\$0\\") && exec \\"\\${p%%.}\\" \\"\\$@\\"" )";
@@ -226,9 +227,10 @@ private slots:
             {"/usr/bin/fonika", "/usr/bin/fonika 隐藏"},
             {"/home/li/音标 工具/fonika", "\"/home/li/音标 工具/fonika\" 隐藏"},
             {"/tmp/a\"b`c$d\\e/fonika", qt::desktopExecValue("/tmp/a\"b`c$d\\e/fonika", {hidden})},
-            {"/tmp/100%/fonika", shell + "/tmp/100%%/fonika 隐藏"},
+            {"/tmp/100%/fonika", "env /tmp/100%%/fonika 隐藏"},
+            {"/tmp/100% \\ 音/fonika", R"(env "/tmp/100%% \\\\ 音/fonika" 隐藏)"},
             {"/tmp/\xff\xfe/fonika", shell + R"("/tmp/\\\\377\\\\376/fonika" 隐藏)"},
-            {"/tmp/100% \\ 音/fonika", shell + R"("/tmp/100%% \\\\134 \\\\351\\\\237\\\\263/fonika" 隐藏)"},
+            {"/tmp/a=100% \\ 音/fonika", shell + R"("/tmp/a=100%% \\\\134 \\\\351\\\\237\\\\263/fonika" 隐藏)"},
         };
         for (const Case& c : cases) {
             QCOMPARE(QByteArray::fromStdString(qt::desktopCommand(c.path, {hidden})), QByteArray::fromStdString(c.command));
