@@ -88,12 +88,30 @@ TEST(IniEncoding, AFileWithoutAMarkIsUtf8OnlyWhenItPlainlyIs) {
     }
 }
 
-TEST(IniEncoding, ANewLineInANotepadFileIsWrittenInUtf8AndTheCutEndIsKept) {
-    IniFileText file = decodeIniFile("[菜]\r\n; \xE7\x9C");
-    ASSERT_EQ(file.charset(), IniCharset::utf8);
-    const IniKeyValue kv[] = {{"键", "真"}};
-    file.text = iniWriteValues(file.text, "菜", kv, file.charset());
-    EXPECT_EQ(encodeIniFile(file), "[菜]\r\n; \xE7\x9C\r\n键=真\r\n");
+// A cut-short character left where a new line follows it would make the file invalid UTF-8, read
+// as GBK at the next start: the broken bytes become U+FFFD, and the file stays UTF-8.
+TEST(IniEncoding, ANewLineInANotepadFileIsWrittenInUtf8AndTheFileStaysUtf8) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string saved;
+    } cases[] = {
+        {"a comment cut short", "[菜]\r\n; \xE7\x9C", "[菜]\r\n; \xEF\xBF\xBD\r\n键=真\r\n"},
+        {"a key's value cut short", "[菜]\r\nx=\xE7", "[菜]\r\nx=\xEF\xBF\xBD\r\n键=真\r\n"},
+        {"another section cut short, ours appended", "[其他]\r\nx=\xF0\x9F\x98", "[其他]\r\nx=\xEF\xBF\xBD\r\n[菜]\r\n键=真\r\n"},
+        {"a whole last character is kept", "[菜]\r\nx=真", "[菜]\r\nx=真\r\n键=真\r\n"},
+    };
+    for (const auto& c : cases) {
+        IniFileText file = decodeIniFile(c.bytes);
+        ASSERT_EQ(file.form, IniFileForm::utf8WithoutMark) << c.name;
+        const IniKeyValue kv[] = {{"键", "真"}};
+        file.text = iniWriteValues(file.text, "菜", kv, file.charset());
+        const std::string saved = encodeIniFile(file);
+        EXPECT_EQ(saved, c.saved) << c.name;
+        const IniFileText again = decodeIniFile(saved);
+        EXPECT_EQ(again.form, IniFileForm::utf8WithoutMark) << c.name;
+        EXPECT_EQ(iniReadValue(again.text, "菜", "键", again.charset()), "真") << c.name;
+    }
 }
 
 TEST(IniEncoding, EveryUtf16FileComesBackByteForByteLoneSurrogatesAndAnOddByteIncluded) {
