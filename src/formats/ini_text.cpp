@@ -30,6 +30,18 @@ std::vector<Line> splitLines(std::string_view file) {
     return lines;
 }
 
+// How many bytes at the end of `text` begin a UTF-8 sequence that the end cuts short: a lead
+// byte followed by fewer continuation bytes than it announces. 0 when the text ends whole.
+std::size_t cutShortUtf8Tail(std::string_view text) {
+    for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
+        const auto byte = static_cast<unsigned char>(text[text.size() - back]);
+        if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+        const std::size_t count = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return count > back ? back : 0;
+    }
+    return 0;
+}
+
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
 std::string_view trim(std::string_view s) {
@@ -132,8 +144,17 @@ std::string iniWriteValues(std::string_view file, std::string_view section,
     std::deque<std::string> owned;
     constexpr std::string_view crlf = "\r\n";
 
+    // A UTF-8 file whose last character was cut short (an editor's crash) is still read as UTF-8
+    // only while the broken bytes stay at its very end. Once a line follows them they would make
+    // the whole file GBK at the next read, so they become U+FFFD, the mark of a lost character.
     auto ensureTerminated = [&](std::size_t index) {
-        if (index < lines.size() && lines[index].terminator.empty()) lines[index].terminator = crlf;
+        if (index >= lines.size() || !lines[index].terminator.empty()) return;
+        lines[index].terminator = crlf;
+        if (charset != IniCharset::utf8) return;
+        const std::size_t cut = cutShortUtf8Tail(lines[index].text);
+        if (cut == 0) return;
+        owned.push_back(std::string(lines[index].text.substr(0, lines[index].text.size() - cut)) + "\xEF\xBF\xBD");
+        lines[index].text = owned.back();
     };
 
     for (const IniKeyValue& kv : values) {

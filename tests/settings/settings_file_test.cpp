@@ -61,6 +61,46 @@ TEST_F(SettingsTest, FirstRunWithoutAFileTakesAllDefaultsAndCreatesTheFileOnlyOn
     EXPECT_EQ(fake.settingsBytes(), firstSaveBytes);
 }
 
+// Where the platform's start entries are made only at the user's request (a desktop's autostart
+// folder), 随系统启动 starts unchecked and nothing is written until the user chooses; the file's
+// own value wins either way, and the other ten settings keep their defaults.
+TEST(StartWithSystemDefault, FollowsThePlatformsCustomUntilTheUserChooses) {
+    struct Case {
+        bool onlyOnRequest;
+        const char* file;  // UTF-8 lines; nullptr: no settings file
+        bool checked;
+    };
+    const Case cases[] = {
+        {false, nullptr, true},
+        {true, nullptr, false},
+        {true, "[菜单配置]\r\n保持前端=假\r\n", false},  // the key missing: the default
+        {true, "[菜单配置]\r\n随系统启动=真\r\n", true},
+        {false, "[菜单配置]\r\n随系统启动=假\r\n", false},
+    };
+    for (const Case& c : cases) {
+        const std::string name =
+            std::string(c.onlyOnRequest ? "on request" : "from the first start") + ", " + (c.file ? c.file : "no file");
+        FakePlatform fake;
+        fake.entriesOnlyOnRequest = c.onlyOnRequest;
+        if (c.file != nullptr) fake.fileStore.files[fake.settingsPath()] = *utf8ToGbk(c.file);
+        Program program(fake.ports());
+        syncSettings(program, false);
+        EXPECT_EQ(program.menu.menuStartWithSystem.checked, c.checked) << name;
+        EXPECT_EQ(fake.startEntry.has_value(), c.checked) << name;
+        EXPECT_EQ(fake.log.count("start.write \"C:\\Program Files\\Fonika\\Fonika.exe\" 隐藏"), c.checked ? 1U : 0U)
+            << name << ": nothing is written that the user did not ask for";
+        for (MenuItem* item : program.menu.settingItems()) {
+            if (item != &program.menu.menuStartWithSystem && item != &program.menu.menuKeepOnTop) {
+                EXPECT_TRUE(item->checked) << name << ": " << item->name;
+            }
+        }
+        syncSettings(program, true);
+        EXPECT_THAT(gbkToUtf8(*fake.settingsBytes()),
+                    ::testing::HasSubstr(std::string("随系统启动=") + (c.checked ? "真" : "假")))
+            << name;
+    }
+}
+
 TEST_F(SettingsTest, TheFileIsBesideTheExecutable) {
     fake.exeDirectory = "D:\\学习\\音标 工具";
     EXPECT_EQ(settingsFilePath(program), "D:\\学习\\音标 工具\\Fonika.ini");
@@ -262,8 +302,9 @@ TEST_F(SettingsTest, CrOnlyLineEndsAreReadAndTheStartEntryFollowsTheFile) {
     EXPECT_THAT(fileAsUtf8(), StartsWith("[菜单配置]\r保持前端=假\r\n随系统启动=假\r\n")) << "CR ends kept, ours CRLF";
 }
 
-// Windows' reader takes a file with a byte-order mark as UTF-8 or UTF-16; such a file is read and
-// written back in its own encoding, not given GBK lines.
+// Windows' reader takes a file with a byte-order mark as UTF-8 or UTF-16, and Notepad saves UTF-8
+// without one; such a file is read and written back in its own encoding, not given a second
+// section in GBK.
 TEST_F(SettingsTest, AFileWithAByteOrderMarkIsReadAndWrittenBackInItsOwnEncoding) {
     const std::string lines = "[菜单配置]\r\n保持前端=假\r\n随系统启动=假\r\n";
     const std::string saved =
@@ -275,7 +316,8 @@ TEST_F(SettingsTest, AFileWithAByteOrderMarkIsReadAndWrittenBackInItsOwnEncoding
         const char* name;
     };
     for (const Case& c : {Case{IniFileForm::utf8WithMark, "UTF-8"}, Case{IniFileForm::utf16LittleEndian, "UTF-16LE"},
-                          Case{IniFileForm::utf16BigEndian, "UTF-16BE"}}) {
+                          Case{IniFileForm::utf16BigEndian, "UTF-16BE"},
+                          Case{IniFileForm::utf8WithoutMark, "UTF-8 without a mark, as Notepad saves it"}}) {
         TestProgram run;
         run.fake.fileStore.files[run.fake.settingsPath()] = encodeIniFile({c.form, lines, {}});
         syncSettings(run.program, false);
@@ -299,6 +341,46 @@ TEST_F(SettingsTest, AFullDiskLeavesTheOldFileWholeAndSaysSoOnce) {
                 ElementsAre("Fonika: the settings were not saved: C:\\Program Files\\Fonika\\Fonika.ini could not be "
                             "written (No space left on device); nothing on disk was changed."));
     EXPECT_FALSE(program.menu.menuEscExits.checked) << "the marks are unaffected";
+}
+
+// A rewrite in place pads the new bytes with spaces of the file's own encoding until it cuts the
+// file: the filler a crash may leave must read as blanks.
+TEST_F(SettingsTest, ARewriteInPlaceIsPaddedWithSpacesOfTheFilesEncoding) {
+    struct Case {
+        IniFileForm form;
+        std::string filler;
+    };
+    for (const Case& c : {Case{IniFileForm::gbk, " "}, Case{IniFileForm::utf8WithoutMark, " "},
+                          Case{IniFileForm::utf16LittleEndian, std::string(" \0", 2)},
+                          Case{IniFileForm::utf16BigEndian, std::string("\0 ", 2)}}) {
+        TestProgram run;
+        const std::string lines = "[菜单配置]\r\n保持前端=假\r\n";
+        run.fake.fileStore.files[run.fake.settingsPath()] =
+            encodeIniFile({c.form, c.form == IniFileForm::gbk ? *utf8ToGbk(lines) : lines, {}});
+        run.fake.fileStore.noTemporary = true;
+        syncSettings(run.program, true);
+        EXPECT_EQ(run.fake.fileStore.rewrites, 1);
+        EXPECT_EQ(run.fake.fileStore.lastFiller, c.filler);
+    }
+    // What a crash before the cut leaves, the new bytes and a run of filler, reads as the new file.
+    writeFile("[菜单配置]\n保持前端=假\n随系统启动=假");
+    const std::string padded = *fake.settingsBytes() + std::string(40, ' ');
+    fake.fileStore.files[fake.settingsPath()] = padded;
+    syncSettings(program, false);
+    EXPECT_FALSE(program.menu.menuKeepOnTop.checked);
+    EXPECT_FALSE(program.menu.menuStartWithSystem.checked) << "the last value's trailing filler is a blank";
+}
+
+TEST_F(SettingsTest, ATemporaryNameHeldByAFolderIsNamedInTheMessage) {
+    writeFile("[菜单配置]\n保持前端=假\n");
+    const std::string old = *fake.settingsBytes();
+    fake.fileStore.folderInTheWay = true;
+    syncSettings(program, true);
+    EXPECT_EQ(fake.settingsBytes(), old);
+    EXPECT_THAT(fake.problems,
+                ElementsAre("Fonika: the settings were not saved: C:\\Program Files\\Fonika\\Fonika.ini.saving, where "
+                            "the save makes its new file before it replaces C:\\Program Files\\Fonika\\Fonika.ini, is a "
+                            "folder; nothing on disk was changed."));
 }
 
 TEST_F(SettingsTest, AFolderThatTakesNoTemporaryFileGetsTheFileRewrittenInPlaceOnlyWhenTheFileMayBeWritten) {

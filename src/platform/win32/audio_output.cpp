@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/win32/process_facts.h"
 #include "platform/win32/system_library.h"
 
 namespace fonika::win32 {
@@ -83,7 +84,11 @@ WAVEFORMATEX outputFormat() {
 AudioOutput::AudioOutput()
     : wakeUp_(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
       bufferDone_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
-    thread_ = std::thread([this] { run(); });
+    std::string reason;
+    if (!thread_.start([this] { run(); }, reason)) {
+        // The clips go unheard, as without a sound device; the program runs on.
+        debuggerLine("Fonika: no thread could be started for the sound (" + reason + "), so the program runs silent.");
+    }
 }
 
 AudioOutput::~AudioOutput() {
@@ -96,7 +101,7 @@ void AudioOutput::detach() {
     stopping_ = true;
     SetEvent(wakeUp_);
     SetEvent(bufferDone_);
-    if (thread_.joinable()) thread_.join();
+    thread_.join();
     mixer_.store(nullptr);
 }
 

@@ -1,13 +1,14 @@
 #include "platform/win32/chart_panel.h"
 
 #include <algorithm>
-#include <system_error>
+#include <utility>
 
 #include <windowsx.h>
 
 #include "app/commands.h"
 #include "chart/pointer.h"
 #include "platform/win32/key_state.h"
+#include "platform/win32/process_facts.h"
 #include "platform/win32/window_proc.h"
 
 namespace fonika::win32 {
@@ -24,20 +25,18 @@ ChartPanel::ChartPanel(HINSTANCE instance, const MainWindowDesign& design, Progr
     : instance_(instance), design_(design), binding_(binding), penColour_(design.initialPen) {
     // The main window will be centred on the primary screen: its picture is the one to decode.
     decodingFor_ = scaleOfPrimaryScreen();
-    try {
-        chartPixels_ = std::async(std::launch::async, [picture = design.chartPicture, scale = decodingFor_] {
-            return pixelBitmapOf(picture, scale);
-        });
-    } catch (const std::system_error&) {
-        // No thread to be had: create() decodes the chart itself.
+    std::string reason;
+    if (!decoder_.start([this, gif = design.chartPicture, scale = decodingFor_] { chartPixels_ = pixelBitmapOf(gif, scale); },
+                        reason)) {
+        // create() decodes the chart itself.
+        debuggerLine("Fonika: no thread could be started to decode the chart (" + reason +
+                     "), so it is decoded on the window thread.");
     }
 }
 
 ChartPanel::~ChartPanel() {
-    if (chartPixels_.valid()) {
-        const PixelBitmap pixels = chartPixels_.get();
-        if (pixels.bitmap != nullptr) DeleteObject(pixels.bitmap);
-    }
+    decoder_.join();
+    if (chartPixels_.bitmap != nullptr) DeleteObject(chartPixels_.bitmap);  // never taken by create()
     releaseCanvas();
     if (pen_ != nullptr) DeleteObject(pen_);
 }
@@ -49,8 +48,9 @@ void ChartPanel::create(HWND parent) {
                                     .style = CS_DBLCLKS});  // the second press of a double-click is no press
 
     scale_ = scaleOfWindow(parent);
-    if (chartPixels_.valid()) {
-        PixelBitmap pixels = chartPixels_.get();
+    if (decoder_.started()) {
+        decoder_.join();
+        const PixelBitmap pixels = std::exchange(chartPixels_, PixelBitmap{});
         if (decodingFor_ == scale_) {
             chart_ = Picture(pixels);
         } else if (pixels.bitmap != nullptr) {

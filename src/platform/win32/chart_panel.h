@@ -1,7 +1,8 @@
 // 画板, the chart panel: a child window over the whole client area of the main window.
 // Implements: ChartPanelPort. The chart picture for the primary screen's scale is decoded on a
 // thread of its own from the moment the panel is made, while the main window is created (which
-// takes Wine far longer), and then copied into a persistent off-screen bitmap;
+// takes Wine far longer; where no thread can be started, on the window thread when the panel is
+// created), and then copied into a persistent off-screen bitmap;
 // every clear and rectangle goes to that bitmap and at once to the screen, and WM_PAINT is served
 // from it, so frames survive covering. A solid 5 px pen in copy mode and a hollow brush; the
 // system's hand cursor over hot spots, the arrow elsewhere. Its mouse messages become the chart
@@ -16,13 +17,13 @@
 
 #include <windows.h>
 
-#include <future>
 #include <vector>
 
 #include "platform/ports.h"
 #include "program/program.h"
 #include "platform/win32/display_scale.h"
 #include "platform/win32/picture.h"
+#include "platform/win32/thread.h"
 #include "ui/window_designs.h"
 
 namespace fonika::win32 {
@@ -73,8 +74,9 @@ private:
     ProgramBinding& binding_;
     HWND hwnd_ = nullptr;
     DisplayScale scale_;
-    DisplayScale decodingFor_;               // the scale of the picture decoding on the thread
-    std::future<PixelBitmap> chartPixels_;  // until create() takes it
+    DisplayScale decodingFor_;  // the scale of the picture decoding on the thread
+    Thread decoder_;            // decodes the chart into chartPixels_ until create() takes it
+    PixelBitmap chartPixels_{};
     Picture chart_;
     std::vector<Frame> frames_;  // drawn since the last clear
     Colour penColour_;
