@@ -6,8 +6,9 @@ import unittest
 
 from fonika_e2e import (CAPTION, CATEGORY, CATEGORY_LISTS, RATE, SCREEN, SYMBOL, ProgramTest, card_picture, centre,
                         chart_picture, cursor_image, differing_pixels, find_onsets, frame_band, frame_colour_count,
-                        wait_until, window_property)
+                        settings_file_text, wait_until, window_property)
 from press_frames import judge_press, watch_press
+from settings_file import with_off
 
 RED = (255, 0, 0)
 YELLOW = (255, 255, 0)
@@ -178,7 +179,11 @@ class PressTest(ProgramTest):
         self.assertIsNotNone(program.card())
 
     def test_each_frame_of_the_press_animation_reaches_the_screen(self):
-        program = self.program()
+        # No cards: a press shows its card only after the messages that came in during the
+        # animation (the release, the pointer moving on) have been handled, so on a busy machine
+        # the card of one case could come up after the pointer has left and cover the next
+        # case's cell. The cards have tests of their own.
+        program = self.program(settings=settings_file_text(with_off("移过时弹出", "点击时弹出")))
         cases = [  # the spot pressed, the cell whose animation is watched
             (SYMBOL[6], SYMBOL[6]),     # a consonant, 37 x 33
             (SYMBOL[41], SYMBOL[41]),   # a diphthong, 37 x 37
