@@ -1,6 +1,7 @@
 """The chart as the user meets it: hovering and pressing symbols, the frame, the card, the cursor,
 the category read-aloud, and the card's own events."""
 
+import signal
 import time
 import unittest
 
@@ -286,6 +287,49 @@ class ReadAloudTest(ProgramTest):
             code, "saved" if program.settings_bytes() is not None else "not saved",
             program.log()))
         self.assertIsNotNone(program.settings_bytes(), "the close saved the settings")
+
+
+    def test_of_label_presses_that_come_in_together_the_last_is_read(self):
+        # While 双元音 is read, two label presses arrive together (the program is stopped while
+        # they are made): 短元音, then 长元音. The press on 短元音 handles what came in with it
+        # before its run, and the later press takes its place: 长元音 is read, and 短元音 neither
+        # before it nor after it.
+        program = self.program()
+        recorder = self.recorder()
+        start = len(recorder.samples())
+        program.hover(*centre(CATEGORY[7]))  # 双元音: 41 to 48
+        self.session.click(1)
+        recorder.wait_for_onsets(41, start=start, timeout=5)
+        program.process.send_signal(signal.SIGSTOP)
+        try:
+            for label in (6, 5):  # 短元音 (34 to 40), 长元音 (29 to 33)
+                program.hover(*centre(CATEGORY[label]))
+                self.session.click(1)
+        finally:
+            program.process.send_signal(signal.SIGCONT)
+        onset = recorder.wait_for_onsets(33, start=start, timeout=15)[0]
+        # The wait of 长元音's last symbol, and a second more for a run that might follow it.
+        wait_until(lambda: len(recorder.samples()) > onset + 2.5 * RATE, what="2.5 s after the last long vowel")
+        samples = recorder.samples()
+        read = sorted(CATEGORY_LISTS[7] + CATEGORY_LISTS[6] + CATEGORY_LISTS[5])
+        heard = [i for i in read if [o for o in find_onsets(samples, i) if o >= start]]
+        self.assertEqual(heard, [29, 30, 31, 32, 33, 41], "双元音's first symbol, then 长元音; 短元音 never")
+
+    def test_a_burst_of_label_presses_holds_up_no_close(self):
+        # The session's end (a signal), and the window manager's close, which queues behind the
+        # presses: each ends the program at once (well within the generous bound here), saving.
+        for close in ("SIGTERM", "alt+F4"):
+            program = self.program()
+            program.hover(*centre(CATEGORY[2]))
+            program.focus()
+            self.session.xdotool("click", "--repeat", 1000, "--delay", 1, 1)
+            if close == "SIGTERM":
+                program.process.send_signal(signal.SIGTERM)
+            else:
+                program.key(close)
+            code = program.exit_code(timeout=5)
+            self.assertEqual(code, 0, "%s after 1000 presses: exit code %r; log:\n%s" % (close, code, program.log()))
+            self.assertEqual(program.settings_bytes(), settings_file_text([True] * 11), close)
 
 
 class CardTest(ProgramTest):
