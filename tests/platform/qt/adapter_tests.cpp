@@ -378,7 +378,8 @@ private slots:
 
     // ---- the help box ----
     // Not modal: other windows keep answering while it is open; the call returns once it is
-    // dismissed; the CR LF line ends become line breaks.
+    // dismissed; the CR LF line ends become line breaks. No Qt translation is loaded: its one
+    // button says 确定 itself, as the OK button of a Chinese system does, with no icon.
     void helpBoxIsAWarningWithOkThatBlocksOnlyItsCaller() {
         QWidget other;
         other.show();
@@ -389,6 +390,8 @@ private slots:
         Qt::WindowModality modality = Qt::ApplicationModal;
         bool onTop = false, otherEnabled = false;
         int buttons = 0;
+        QString buttonText;
+        bool buttonIcon = true;
         whenShown([&] {
             QMessageBox* box = nullptr;
             for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -402,6 +405,8 @@ private slots:
             onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
             otherEnabled = other.isEnabled() && !QApplication::activeModalWidget();
             buttons = static_cast<int>(box->buttons().size());
+            buttonText = box->button(QMessageBox::Ok)->text();
+            buttonIcon = !box->button(QMessageBox::Ok)->icon().isNull();
             box->button(QMessageBox::Ok)->click();
             return true;
         });
@@ -415,6 +420,8 @@ private slots:
         QVERIFY(onTop);
         QVERIFY(otherEnabled);
         QCOMPARE(buttons, 1);
+        QCOMPARE(buttonText, QStringLiteral("确定"));
+        QVERIFY(!buttonIcon);
     }
 
     // ---- the about window's links ----
