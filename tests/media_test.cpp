@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -52,20 +51,18 @@ TEST(EmbeddedMedia, ClipsAreTheFilesInPhonemeOrder) {
 }
 
 TEST(EmbeddedMedia, EveryClipHasItsExactFormatAndASuitableLength) {
-    // Format B (22050 Hz, 16-bit) for these five, format A (11025 Hz, 8-bit unsigned) for the rest.
-    const std::set<int> formatB = {2, 10, 11, 21, 22};
+    // Every clip is 22050 Hz 16-bit mono PCM, so that the hiss of s, θ, f and ʃ above 5.5 kHz is kept.
     for (int i = 1; i <= phonemeCount; ++i) {
         const Bytes clip = phonemeClip(i);
         ASSERT_TRUE(isPlayableClip(clip)) << i;
         const WaveChunks chunks = *findWaveChunks(clip);
         const WaveFormat& f = chunks.format;
-        const bool b = formatB.count(i) != 0;
         EXPECT_EQ(f.formatTag, 1) << i;
         EXPECT_EQ(f.channels, 1) << i;
-        EXPECT_EQ(f.sampleRate, b ? 22050U : 11025U) << i;
-        EXPECT_EQ(f.bitsPerSample, b ? 16 : 8) << i;
-        EXPECT_EQ(f.byteRate, b ? 44100U : 11025U) << i;
-        EXPECT_EQ(f.blockAlign, b ? 2 : 1) << i;
+        EXPECT_EQ(f.sampleRate, 22050U) << i;
+        EXPECT_EQ(f.bitsPerSample, 16) << i;
+        EXPECT_EQ(f.byteRate, 44100U) << i;
+        EXPECT_EQ(f.blockAlign, 2) << i;
         // Chunk layout: RIFF header, a 16-byte fmt chunk, then data.
         EXPECT_EQ(std::string(clip.begin() + 12, clip.begin() + 16), "fmt ") << i;
         EXPECT_EQ(clip[16] | (clip[17] << 8) | (clip[18] << 16) | (clip[19] << 24), 16) << i;

@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building and testing need. Runs as root (or through sudo);
 # packages already present are left alone, so a second run takes a second.
-#   tools/install-deps.sh [core] [media] [win32] [linux] [e2e]     (no argument: everything)
+#   tools/install-deps.sh [core] [media] [win32] [linux] [e2e] [pipewire] [bench]
+#                                                                 (no argument: all but bench)
+# pipewire: the sound servers of most desktops today (pipewire, wireplumber, pipewire-pulse) for
+# the Linux program's tests, unpacked from Debian's packages into build/pipewire rather than
+# installed, so that they replace nothing on the machine (the other tests use PulseAudio; an
+# installed pipewire-pulse would also start for every user who logs in); only the plain
+# libraries they need are installed.
+# bench: what the benchmarks need beyond the tests (stress-ng, for figures under a CPU load).
 set -euo pipefail
 
 groups=("$@")
-[ ${#groups[@]} -gt 0 ] || groups=(core media win32 linux e2e)
+[ ${#groups[@]} -gt 0 ] || groups=(core media win32 linux e2e pipewire)
 
 pkgs=()
 need_i386=0
+unpack_pipewire=0
 for g in "${groups[@]}"; do
   case "$g" in
     core)  pkgs+=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
@@ -23,6 +31,11 @@ for g in "${groups[@]}"; do
                   locales fonts-noto-cjk wine wine32:i386 weston xwayland dbus-daemon dbus-bin
                   haskell-status-notifier-item-utils haskell-gtk-sni-tray-utils)
            need_i386=1 ;;
+    pipewire) pkgs+=(libpipewire-0.3-0 libspa-0.2-modules liblilv-0-0 liblua5.3-0 libwebrtc-audio-processing1
+                     libsndfile1 libasound2 libglib2.0-0 libdbus-1-3 libavahi-client3 libreadline8 libncursesw6
+                     libssl3 libsystemd0 libudev1 libpulse0 dbus-daemon pulseaudio-utils)
+              unpack_pipewire=1 ;;
+    bench) pkgs+=(stress-ng util-linux) ;;
     *) echo "install-deps: unknown group '$g'" >&2; exit 2 ;;
   esac
 done
@@ -40,6 +53,40 @@ if [ ${#missing[@]} -gt 0 ]; then
   fi
   $SUDO apt-get update -q
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# PipeWire's own packages, unpacked once per version into build/pipewire.
+if [ $unpack_pipewire = 1 ]; then
+  # The servers load libpipewire and the SPA plugins from the system: their own packages are taken
+  # in the very version installed.
+  version=$(dpkg-query -W -f='${Version}' libpipewire-0.3-0)
+  pipewire_packages=(pipewire-bin="$version" pipewire-pulse="$version" libpipewire-0.3-modules="$version"
+                     wireplumber libwireplumber-0.4-0)
+  pipewire_root="$(cd "$(dirname "$0")/.." && pwd)/build/pipewire"
+  stamp="$pipewire_root/.unpacked-$version"
+  if [ ! -f "$stamp" ]; then
+    downloads=$(mktemp -d)
+    chmod 755 "$downloads"
+    download() {
+      (cd "$downloads" && apt-get download -q "${pipewire_packages[@]}" 2>&1 \
+        | grep -v '^W: Download is performed unsandboxed' || true)
+    }
+    download
+    if [ "$(ls "$downloads"/*.deb 2>/dev/null | wc -l)" != "${#pipewire_packages[@]}" ]; then
+      $SUDO apt-get update -q  # the package lists may be missing or old
+      download
+    fi
+    if [ "$(ls "$downloads"/*.deb 2>/dev/null | wc -l)" != "${#pipewire_packages[@]}" ]; then
+      echo "install-deps: could not download ${pipewire_packages[*]}" >&2
+      rm -rf "$downloads"
+      exit 1
+    fi
+    rm -rf "$pipewire_root"
+    mkdir -p "$pipewire_root"
+    for deb in "$downloads"/*.deb; do dpkg-deb -x "$deb" "$pipewire_root"; done
+    rm -rf "$downloads"
+    touch "$stamp"
+  fi
 fi
 
 # Wine takes its ANSI code page from the locale: the Windows program's tests run with zh_CN.UTF-8

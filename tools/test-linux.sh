@@ -3,9 +3,15 @@
 # installing what it needs first:
 #   1. the unit tests of the Qt adapters, on the offscreen platform,
 #   2. every end-to-end test: the real program on private Xvfb desktops (openbox, trayer and a
-#      PulseAudio null sink; weston for Wayland), driven with xdotool and read from screenshots,
+#      PulseAudio null sink, or PipeWire's: pipewire, wireplumber and pipewire-pulse unpacked
+#      into build/pipewire; weston for Wayland), driven with xdotool and read from screenshots,
 #      the recorded sound, the settings file and the autostart entry,
-#   3. the Debian package: built with CPack, checked with lintian (no errors), and installed,
+#   3. the program built with AddressSanitizer + UndefinedBehaviorSanitizer and with
+#      ThreadSanitizer: the adapter tests and a few end-to-end tests under each
+#      (tools/test-linux-sanitizers.sh, about two minutes),
+#   4. the Debian package: built with CPack, checked with lintian (no errors), its files and the
+#      program checked for this build's paths (and the program linked again, to the same bytes:
+#      tools/check-reproducible.sh), and installed,
 #      run and removed on a fresh Debian 12 root (tools/check-deb.sh; as root only, about a minute
 #      and a half, most of it apt).
 # Any failure stops the run with a non-zero exit status.
@@ -17,7 +23,7 @@ cd "$(dirname "$0")/.."
 step() { printf '\n=== [%s] %s\n' "$(date +%T)" "$*"; }
 
 step "installing build and test packages"
-tools/install-deps.sh core e2e linux
+tools/install-deps.sh core e2e linux pipewire
 
 step "linux: build"
 cmake --preset linux
@@ -30,6 +36,9 @@ step "linux: end-to-end tests"
 # Debian's interpreter: it has numpy and Pillow from the packages above.
 /usr/bin/python3 tests/e2e/linux/run_e2e.py -j "${FONIKA_E2E_JOBS:-3}"
 
+step "linux: the program and the adapter tests under AddressSanitizer + UndefinedBehaviorSanitizer and ThreadSanitizer"
+tools/test-linux-sanitizers.sh
+
 step "linux: the Debian package"
 rm -f build/linux/fonika_*.deb
 cmake --build build/linux --target package
@@ -37,6 +46,8 @@ deb=$(ls build/linux/fonika_*.deb)
 lintian_out=$(lintian --tag-display-limit 0 "$deb" 2>&1 | grep -v 'running with root privileges' || true)
 printf '%s\n' "$lintian_out"
 if grep -q '^E:' <<<"$lintian_out"; then echo "lintian reports errors" >&2; exit 1; fi
+# Linked again, the program is the same; neither it nor anything in the package holds this build's path.
+tools/check-reproducible.sh linux build/linux/fonika build/linux/fonika-pulse.so "$deb"
 if [ "${FONIKA_SKIP_PACKAGE_CHECK:-0}" = 1 ]; then
   echo "the fresh-root check of the package is left out (FONIKA_SKIP_PACKAGE_CHECK=1)"
 elif [ "$(id -u)" != 0 ]; then

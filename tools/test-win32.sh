@@ -3,7 +3,8 @@
 # needs first. Exits non-zero on any failure.
 #   tools/test-win32.sh [-k TEXT ...]      (-k: run only the scenarios whose name contains TEXT)
 # Steps: packages; the win32 preset (build/win32/Fonika.exe); a check that the exe is a
-# self-contained PE32 GUI program for i386; the tests' probe.exe; every scenario of
+# self-contained PE32 GUI program for i386; that linked again it is the same, byte for byte, and
+# holds no path of the build (tools/check-reproducible.sh); the tests' probe.exe; every scenario of
 # tests/e2e/win32 against one fresh Wine prefix on a private X server with a private sound server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,6 +32,9 @@ for dll in $imports; do
   esac
 done
 echo "size: $(stat -c %s "$exe") bytes"
+
+step "win32: linked again, the exe is the same, and it holds no path of this build"
+tools/check-reproducible.sh win32 "$exe"
 
 step "win32: the tests' probe.exe"
 mkdir -p build/win32/e2e-tools

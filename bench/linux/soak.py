@@ -5,9 +5,10 @@ server waiting for data that does not come), an underrun (a gap of silence insid
 click (samples lost or repeated) shows as a clip that is not heard whole. Prints one row of the
 README's table, and the first clips that were not whole; never fails. With --busy N, N processes
 that only spin run beside it all the while (twice the CPUs is a machine far busier than a learner's
-usually is), so that the run shows whether the stream outlasts a busy machine.
+usually is), so that the run shows whether the stream outlasts a busy machine. With
+--sound-server pipewire, the same under PipeWire (pipewire, wireplumber and pipewire-pulse).
 
-    soak.py [--minutes N] [--busy N]
+    soak.py [--minutes N] [--busy N] [--sound-server pulseaudio|pipewire]
 """
 
 import argparse
@@ -15,9 +16,6 @@ import os
 import subprocess
 import sys
 import time
-import wave
-
-import numpy as np
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
@@ -26,33 +24,10 @@ import figures  # noqa: E402
 import fonika_e2e as e2e  # noqa: E402
 
 
-def mixed_clip(index):
-    """Clip `index` as the mixer plays it at 48 kHz: the same 32.32 fixed-point steps and the same
-    linear interpolation, so that the output is known to the last bit."""
-    with wave.open(os.path.join(e2e.ASSETS, "clips", "%02d.wav" % index)) as w:
-        rate, width, frames = w.getframerate(), w.getsampwidth(), w.readframes(w.getnframes())
-    if width == 1:
-        source = (np.frombuffer(frames, dtype=np.uint8).astype(np.int64) - 128) * 256
-    else:
-        source = np.frombuffer(frames, dtype="<i2").astype(np.int64)
-    step = (rate << 32) // e2e.RATE
-    count = -(-(len(source) << 32) // step)  # output frames while the position is inside the clip
-    position = np.arange(count, dtype=np.int64) * step
-    frame = position >> 32
-    fraction = (position & 0xFFFFFFFF) >> 16
-    following = np.append(source, 0)[frame + 1]
-    mixed = source[frame] + (((following - source[frame]) * fraction) >> 16)
-    return np.clip(mixed, -32768, 32767).astype(np.int16)
-
-
-class ExactSession(e2e.Session):
-    # What the monitor records is then exactly what was mixed, from the first sample of a clip on.
-    null_sink_options = "norewinds=1"
-
-
 class Soak:
-    def __init__(self):
-        self.session = ExactSession(tray=False)
+    def __init__(self, sound_server):
+        # The monitor records exactly what was mixed, from the first sample of a clip on.
+        self.session = e2e.Session(tray=False, sound_server=sound_server, exact_sink=True)
         self.recorder = figures.ArrivalRecorder(self.session.env, "test_sink.monitor")
         self.program = e2e.Program(self.session).start()
         self.expected = {}
@@ -64,30 +39,13 @@ class Soak:
 
     def clip(self, index):
         if index not in self.expected:
-            self.expected[index] = mixed_clip(index)
+            self.expected[index] = e2e.sound.mixed_clip(index)
         return self.expected[index]
 
     def heard_whole(self, index, samples, after):
-        """Whether the recording holds clip `index` whole, starting after position `after`: its
-        first 5 ms found there exactly, and from there every sample equal to the mixer's, up to
-        the clip's end. Returns (whole, why not)."""
-        clip = self.clip(index)
-        lead = int(np.nonzero(clip)[0][0])
-        probe = clip[lead:lead + 240]
-        if len(samples) - after < len(clip):
-            return False, "the recording ends before the clip could"
-        windows = np.lib.stride_tricks.sliding_window_view(samples[after:], len(probe))
-        found = np.nonzero((windows == probe).all(axis=1))[0]
-        if not len(found):
-            return False, "its first 5 ms are not in the recording"
-        start = after + int(found[0]) - lead
-        if start < 0 or start + len(clip) > len(samples):
-            return False, "it lies outside the recording"
-        differs = np.nonzero(samples[start:start + len(clip)] != clip)[0]
-        if len(differs):
-            return False, "it differs from %.1f ms on (of %.1f ms)" % (
-                differs[0] * 1000 / e2e.RATE, len(clip) * 1000 / e2e.RATE)
-        return True, ""
+        """Whether the recording holds clip `index` whole after position `after`: (whole, why not)."""
+        whole, why, _start = e2e.sound.heard_whole(self.clip(index), samples, after)
+        return whole, why
 
     def round(self, n):
         """One clip from silence (odd rounds) or one that cuts another off 0.2 s into it (even
@@ -125,6 +83,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--minutes", type=float, default=10)
     parser.add_argument("--busy", type=int, default=0, help="processes that spin beside the run")
+    parser.add_argument("--sound-server", choices=["pulseaudio", "pipewire"], default="pulseaudio")
     figures.run(report, parser)
 
 
@@ -132,7 +91,7 @@ def report(args):
     load = figures.Load()
     spinners = [subprocess.Popen(["sh", "-c", "while :; do :; done"]) for _ in range(args.busy)]
     try:
-        soak = Soak()
+        soak = Soak(args.sound_server)
         try:
             results = soak.run(args.minutes)
         finally:
@@ -144,6 +103,8 @@ def report(args):
     whole = sum(1 for _kind, _index, ok, _why in results if ok)
     broken = [(kind, index, why) for kind, index, ok, why in results if not ok]
     busy = ", %d processes spinning beside it" % args.busy if args.busy else ""
+    if args.sound_server == "pipewire":
+        busy += ", under PipeWire (pipewire-pulse, wireplumber)"
     figures.row("%g-minute run%s, clips from silence and clips cutting the one before off, each compared sample for "
                 "sample with the mixer's output" % (args.minutes, busy), "every clip whole: no stall, no gap, no click",
                 "%d of %d clips whole; %s" % (whole, len(results), load))

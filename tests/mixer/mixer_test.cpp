@@ -186,13 +186,28 @@ TEST(Mixer, StereoClipsAreMixedDownToOneChannel) {
 }
 
 TEST(Mixer, MoreClipsThanVoicesReplaceTheOldestAndNeverOverflow) {
-    const ByteVector clip = test::pcmClip(11025, 8, ByteVector(11025, 0x81));  // +1 step
-    Mixer mixer;
-    for (std::size_t n = 0; n < Mixer::maxVoices + 5; ++n) {
-        mixer.playClip(view(clip));
-        pullFrames(mixer, 10);
+    // Clip k sounds at level k + 1 and is started 10 frames after clip k - 1, so the sum shows
+    // which voice a new clip took: with every voice busy, it is the one that has played longest.
+    constexpr std::size_t extra = 3;
+    std::vector<ByteVector> clips;
+    for (std::size_t k = 0; k < Mixer::maxVoices + extra; ++k) {
+        const std::vector<std::int16_t> level(48000, static_cast<std::int16_t>(k + 1));
+        clips.push_back(test::pcmClip(48000, 16, test::samples16(level)));
     }
-    EXPECT_EQ(pullFrames(mixer, 10)[5], static_cast<std::int16_t>(Mixer::maxVoices * 256));
+    Mixer mixer;
+    std::int32_t sum = 0;
+    for (std::size_t k = 0; k < Mixer::maxVoices; ++k) {
+        ASSERT_TRUE(mixer.playClip(view(clips[k])));
+        pullFrames(mixer, 10);
+        sum += static_cast<std::int32_t>(k + 1);
+    }
+    EXPECT_EQ(pullFrames(mixer, 10)[5], sum) << "all voices sounding";
+    for (std::size_t k = 0; k < extra; ++k) {
+        ASSERT_TRUE(mixer.playClip(view(clips[Mixer::maxVoices + k])));
+        sum += static_cast<std::int32_t>(Mixer::maxVoices + k + 1) - static_cast<std::int32_t>(k + 1);
+        EXPECT_EQ(pullFrames(mixer, 10)[5], sum)
+            << "clip " << Mixer::maxVoices + k + 1 << " in the place of clip " << k + 1;
+    }
 }
 
 TEST(Mixer, EveryPhonemeClipPlaysForItsDuration) {

@@ -302,6 +302,11 @@ TEST_F(SettingsTest, AFullDiskLeavesTheOldFileWholeAndSaysSoOnce) {
 }
 
 TEST_F(SettingsTest, AFolderThatTakesNoTemporaryFileGetsTheFileRewrittenInPlaceOnlyWhenTheFileMayBeWritten) {
+    // A file this user may not write is not even tried: the user hears that the folder takes no
+    // new file, which is what to change, not that the file could not be written.
+    const std::string noFolder =
+        "Fonika: the settings were not saved: no file can be made in the folder of "
+        "C:\\Program Files\\Fonika\\Fonika.ini (Permission denied).";
     struct Case {
         const char* name;
         bool fileThere;
@@ -325,7 +330,7 @@ TEST_F(SettingsTest, AFolderThatTakesNoTemporaryFileGetsTheFileRewrittenInPlaceO
             EXPECT_TRUE(run.fake.problems.empty()) << c.name;
         } else {
             EXPECT_EQ(run.fake.settingsBytes(), before) << c.name;
-            EXPECT_EQ(run.fake.problems.size(), 1U) << c.name;
+            EXPECT_THAT(run.fake.problems, ElementsAre(noFolder)) << c.name;
         }
     }
 }

@@ -95,12 +95,12 @@ FileWrite MemoryFileStore::replaceFile(const std::string& path, std::string_view
 
 FileWrite MemoryFileStore::rewriteFile(const std::string& path, std::string_view bytes) {
     note("file.rewrite", path);
+    ++rewrites;
     const std::string target = resolve(path);
     if (files.count(target) == 0) return {FileStatus::failed, "No such file or directory"};
     if (unwritable.count(target) != 0) return {FileStatus::failed, "Permission denied"};
     if (failWrites) return {FileStatus::failed, "No space left on device"};
     files[target] = std::string(bytes);
-    ++rewrites;
     return {FileStatus::done, {}};
 }
 

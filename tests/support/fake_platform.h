@@ -60,7 +60,7 @@ public:
     bool noTemporary = false;                  // the folder takes no temporary file
     int reads = 0;
     int replacements = 0;
-    int rewrites = 0;
+    int rewrites = 0;  // rewrites in place asked for, refused ones included
 
 private:
     std::string resolve(const std::string& path) const;

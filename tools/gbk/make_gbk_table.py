@@ -1,4 +1,3 @@
-#!/usr/bin/env python3
 """Writes src/formats/gbk_table.inc: the double-byte part of code page 936 (GBK) as a table from
 (lead byte, trail byte) to a Unicode code point, for the program's own settings-file code on systems
 without a GBK service. Deterministic; run from the repository root with /usr/bin/python3.

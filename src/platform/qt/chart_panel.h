@@ -1,7 +1,7 @@
 // 画板, the chart panel: the chart picture with the highlight frames drawn on it.
 //   + ChartPanel (the port): a persistent 530 x 459 QPixmap; clear repaints the chart picture into
-//     it (the picture may still be decoding on a worker thread: the panel waits for it when it
-//     first draws); rectangles are outlined with a 5 px solid pen centred on the edges (2 px
+//     it (the picture is decoded when the panel first draws: a deferred future, or one that a
+//     worker thread fulfils); rectangles are outlined with a 5 px solid pen centred on the edges (2 px
 //     outside, 2 inside, square corners, hollow); the pen colour; the arrow or the pointing hand
 //   + every drawing call is on the screen when it returns (a synchronous repaint of the area it
 //     changed), so each frame of the press animation is seen although no event is served between

@@ -51,8 +51,11 @@ int main(int argc, char* argv[]) {
     qt::PulseOutputLoader soundOutput;
     QTimer::singleShot(0, &application, [&soundOutput] { soundOutput.start(); });
 
-    // The chart picture decodes on a worker thread while the window is being made.
-    qt::ChartPanel chartPanel(std::async(std::launch::async, [] {
+    // The chart picture decodes when the panel first draws, once the window is mapped. Decoded on
+    // a worker thread while the window was being made, it slowed the making of the window by about
+    // what the decoding takes (both threads fault in new memory at once): the window came up later
+    // and the chart no sooner.
+    qt::ChartPanel chartPanel(std::async(std::launch::deferred, [] {
         return qt::imageFromGif(mainWindowDesign().chartPicture);
     }).share());
     // The binding first, then the adapters that report events through it, then the program,

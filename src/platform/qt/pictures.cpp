@@ -6,6 +6,8 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include "formats/gif_decoder.h"
+
 namespace fonika::embedded {
 // The program icon in its sizes, 16 to 256 pixels (generated from assets/icon/ by the build).
 extern const Bytes appIcon[8];
@@ -73,7 +75,22 @@ private:
 
 }  // namespace
 
-QImage imageFromGif(Bytes gif) { return readImage(gif, "gif"); }
+// The program's own decoder, as on Windows: Qt's image reader would first load and read every
+// image-format plugin on the system, which puts off the first paint of the chart by some
+// milliseconds.
+QImage imageFromGif(Bytes gif) {
+    const std::optional<DecodedImage> decoded = decodeGif(gif);
+    if (!decoded) return {};
+    QImage image(decoded->width, decoded->height, QImage::Format_RGB32);
+    if (image.isNull()) return {};
+    const std::uint32_t* source = decoded->pixels.data();
+    for (int y = 0; y < decoded->height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        // 0x00RRGGBB from the decoder; Qt's 32-bit RGB has the unused top byte set.
+        for (int x = 0; x < decoded->width; ++x) row[x] = 0xFF000000u | *source++;
+    }
+    return image;
+}
 
 QPixmap pixmapFromGif(Bytes gif) { return QPixmap::fromImage(imageFromGif(gif)); }
 

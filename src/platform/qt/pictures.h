@@ -1,8 +1,8 @@
 // Pictures from the media compiled into the program.
-//   + a GIF (chart, cards, logo, author) as a QPixmap, decoded from memory
+//   + a GIF (chart, cards, logo, author) as a QPixmap, decoded from memory by the program's own
+//     decoder (no image-format plugin is loaded for them)
 //   + the program icon, every size of it
-//   + the pictures that the first window needs, decoded on a worker thread while the
-//     application starts (QImage, no display needed)
+//   + a picture as a QImage on any thread (no display needed)
 //   - nothing is read from disk
 #pragma once
 
@@ -15,7 +15,7 @@
 
 namespace fonika::qt {
 
-// A null image or pixmap when the bytes are no picture Qt can read. Images decode on any thread.
+// A null image or pixmap when the bytes are no GIF the decoder reads. Images decode on any thread.
 QImage imageFromGif(Bytes gif);
 QPixmap pixmapFromGif(Bytes gif);
 

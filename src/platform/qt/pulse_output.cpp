@@ -193,10 +193,14 @@ void PulseOutput::feed() {
         std::uint32_t stops = stopsSeen_;
         const std::size_t carried =
             frames == 0 ? 0 : source_.pull(source_.mixer, static_cast<std::int16_t*>(data), frames, &stops);
-        if (stops != stopsSeen_) {
-            // All clips were stopped since the last samples went out: what the server still holds
-            // of them goes, and what follows plays at once.
-            stopsSeen_ = stops;
+        const bool stopped = stops != stopsSeen_;
+        stopsSeen_ = stops;
+        // All clips were stopped since the last samples went out: what the server still holds of
+        // them goes, and what follows plays at once. A clip that starts on the corked stream
+        // starts the same way: the buffer has played out, but the server may have read on past
+        // its end until the cork reached it (pipewire-pulse does, by a few milliseconds), and
+        // the samples written next would land behind its read position, the clip's head lost.
+        if (stopped || (corked_ && !wrote && carried > 0)) {
             unref(pa_stream_flush(stream_, nullptr, nullptr));
             owed = bytesFor(source_.rate, targetMs);
         }

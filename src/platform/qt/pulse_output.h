@@ -1,12 +1,16 @@
 // Sound (the fonika-pulse module): the core's mixer played through a PulseAudio stream, 48 kHz,
-// mono, 16-bit. PipeWire desktops serve the same protocol (pipewire-pulse).
+// mono, 16-bit. PipeWire desktops serve the same protocol (pipewire-pulse); both servers are
+// tested.
 //   + a thread of its own with its own PulseAudio main loop: every call to the sound server is
 //     made there; the window thread only raises a flag and wakes that loop, so it never waits
 //   + a stream buffer of 100 ms, enough to outlast a busy machine, with the server asked for data
 //     every 5 ms, so that its output runs with a 5 ms latency whatever the buffer: a clip's first
 //     samples reach the server as soon as the clip starts (every clip starts from silence or
 //     right after a stop of all clips), and a stop drops what the server still holds and fills
-//     the buffer anew at once, so the next clip is heard without waiting for the buffer
+//     the buffer anew at once, so the next clip is heard without waiting for the buffer; a clip
+//     that starts on the corked stream empties it the same way, so that it starts where the
+//     server reads and not behind it (pipewire-pulse reads on a little past the end of a
+//     drained stream, which would cost the next clip its first milliseconds)
 //   + corked while the mixer is silent, and no timing updates: nothing wakes the program while it
 //     sits idle
 //   + no sound server at start, or the server gone (restarted, crashed): the next clip reopens the

@@ -5,7 +5,9 @@ plays them (48 kHz, mono, linear interpolation), and two ways to find them in a 
 - find_onsets() and heard_clips(): where a clip starts, from short pieces of it spread over its
   audible part (robust where clips follow each other closely or overlap a little);
 - clip_starts(), sound_onsets() and clips_after_silence(): a clip's first 40 ms, and sounds that
-  begin after a silence, each compared whole with every clip.
+  begin after a silence, each compared whole with every clip;
+- mixed_clip() and heard_whole(): a clip exactly as the mixer makes it, and whether a recording
+  holds it whole, sample for sample (no stall, no gap, no click, not cut short).
 """
 
 import os
@@ -328,3 +330,47 @@ def whole_clip_correlation(recording, clip):
         return 0.0
     segment = recording[: len(clip)]
     return float(np.dot(segment, clip) / (np.linalg.norm(segment) * np.linalg.norm(clip) + 1e-9))
+
+
+# ---------------------------------------------------------------------------------------------
+# A clip to the last bit.
+
+def mixed_clip(index):
+    """Clip `index` as the mixer plays it at 48 kHz: the same 32.32 fixed-point steps and the same
+    linear interpolation, so that the output is known to the last bit (int16)."""
+    with wave.open(os.path.join(ASSETS, "clips", "%02d.wav" % index)) as w:
+        rate, width, frames = w.getframerate(), w.getsampwidth(), w.readframes(w.getnframes())
+    if width == 1:
+        source = (np.frombuffer(frames, dtype=np.uint8).astype(np.int64) - 128) * 256
+    else:
+        source = np.frombuffer(frames, dtype="<i2").astype(np.int64)
+    step = (rate << 32) // RATE
+    count = -(-(len(source) << 32) // step)  # output frames while the position is inside the clip
+    position = np.arange(count, dtype=np.int64) * step
+    frame = position >> 32
+    fraction = (position & 0xFFFFFFFF) >> 16
+    following = np.append(source, 0)[frame + 1]
+    mixed = source[frame] + (((following - source[frame]) * fraction) >> 16)
+    return np.clip(mixed, -32768, 32767).astype(np.int16)
+
+
+def heard_whole(clip, samples, after=0):
+    """Whether the recording (int16) holds `clip` (from mixed_clip()) whole, starting after
+    position `after`: its first 5 ms found there exactly, and from there every sample equal to the
+    mixer's, up to the clip's end. Returns (whole, why not, where it starts or None)."""
+    lead = int(np.nonzero(clip)[0][0])
+    probe = clip[lead:lead + 240]
+    if len(samples) - after < len(clip):
+        return False, "the recording ends before the clip could", None
+    windows = np.lib.stride_tricks.sliding_window_view(samples[after:], len(probe))
+    found = np.nonzero((windows == probe).all(axis=1))[0]
+    if not len(found):
+        return False, "its first 5 ms are not in the recording", None
+    start = after + int(found[0]) - lead
+    if start < 0 or start + len(clip) > len(samples):
+        return False, "it lies outside the recording", None
+    differs = np.nonzero(samples[start:start + len(clip)] != clip)[0]
+    if len(differs):
+        return False, "it differs from %.1f ms on (of %.1f ms)" % (
+            differs[0] * 1000 / RATE, len(clip) * 1000 / RATE), start
+    return True, "", start

@@ -1,7 +1,8 @@
 """Helpers for the end-to-end tests of the Linux program.
 
 A Session is a private desktop: an Xvfb display with the openbox window manager, the trayer tray
-host and a private PulseAudio server whose null sink records what the program plays. A Program is
+host and a private sound server whose null sink records what the program plays: PulseAudio, or
+PipeWire with wireplumber and pipewire-pulse as most desktops now run it. A Program is
 one copy of build/linux/fonika in a folder of its own (its settings file lives beside it), started
 in a session with its own autostart folder. The tests drive it as a person would: the real pointer
 and keyboard through xdotool, and read screenshots, the settings file, the autostart file and the
@@ -28,6 +29,7 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", "..")
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e", "common"))
 
 import chart  # noqa: E402
+import pipewire  # noqa: E402
 import sound  # noqa: E402
 import xdesktop  # noqa: E402
 from chart import ASSETS, CAPTION, MENU_ITEMS, box_centre as centre, edges  # noqa: E402,F401
@@ -54,15 +56,20 @@ CATEGORY_LISTS = [None] + [members for _name, _spot, members in chart.CATEGORIES
 # ---------------------------------------------------------------------------------------------
 
 class Session:
-    """A private desktop: Xvfb, openbox, optionally trayer, and optionally a PulseAudio null sink."""
+    """A private desktop: Xvfb, openbox, optionally trayer, and optionally a sound server with a
+    null sink: `sound_server` "pulseaudio" or "pipewire" (pipewire, wireplumber, pipewire-pulse)."""
 
     # More arguments of the null sink: "norewinds=1" has the monitor record every sample once, as
     # it was heard. (A sink that rewinds to mix a new stream in at once re-mixes samples that the
     # monitor has already sent, and the monitor keeps its first copy.)
     null_sink_options = ""
 
-    def __init__(self, tray=True, audio=True, window_manager=True, status_notifier=False):
+    def __init__(self, tray=True, audio=True, window_manager=True, status_notifier=False, sound_server="pulseaudio",
+                 exact_sink=False):
         self.status_notifier = status_notifier
+        self.sound_server = sound_server
+        if exact_sink:
+            self.null_sink_options = "norewinds=1"  # PipeWire's sinks never rewind
         self.dir = tempfile.mkdtemp(prefix="fonika-e2e-")
         self.processes = {}
         self.env = {
@@ -75,6 +82,10 @@ class Session:
             "DBUS_SESSION_BUS_ADDRESS": "unix:path=" + os.path.join(self.dir, "no-bus"),
             "QT_QPA_PLATFORM": "xcb",
         }
+        # A program built with a sanitizer reports where its options say (tools/test-linux-sanitizers.sh).
+        for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS"):
+            if name in os.environ:
+                self.env[name] = os.environ[name]
         try:
             self._start(tray, audio, window_manager)
         except BaseException:
@@ -99,16 +110,22 @@ class Session:
             self.start_tray()
         if self.status_notifier:
             self._start_status_notifier_host()
-        self.pulse_socket = os.path.join(self.dir, "pulse.sock")
+        if self.sound_server == "pipewire":
+            self.pipewire = pipewire.PipeWire(os.path.join(self.dir, "pipewire"), self.env["XDG_RUNTIME_DIR"], SINK)
+            self.pulse_socket = self.pipewire.pulse_socket()
+            self._spawn("pipewire-bus", self.pipewire.bus_command())
+            wait_until(lambda: os.path.exists(self.pipewire.bus), what="the sound servers' session bus")
+        else:
+            self.pulse_socket = os.path.join(self.dir, "pulse.sock")
         if audio:
             self._start_pulseaudio()
         else:
             self.env["PULSE_SERVER"] = "unix:" + os.path.join(self.dir, "no-pulse.sock")
 
     # -- processes --
-    def _spawn(self, name, args, **kwargs):
-        with open(os.path.join(self.dir, name + ".log"), "wb") as log:
-            process = subprocess.Popen(args, env=self.env, stdout=log, stderr=subprocess.STDOUT, **kwargs)
+    def _spawn(self, name, args, env=None, **kwargs):
+        with open(os.path.join(self.dir, name + ".log"), "ab") as log:
+            process = subprocess.Popen(args, env=env or self.env, stdout=log, stderr=subprocess.STDOUT, **kwargs)
         self.processes[name] = process
         return process
 
@@ -212,19 +229,34 @@ class Session:
         return icons
 
     def start_pulseaudio(self):
-        """Starts the session's PulseAudio server on its socket (again, after stop_pulseaudio())."""
+        """Starts the session's sound server on its socket (again, after stop_pulseaudio())."""
         self._start_pulseaudio()
 
     def stop_pulseaudio(self, sig=signal.SIGKILL):
-        """Ends the PulseAudio server, by default as a crash would end it."""
+        """Ends the sound server, by default as a crash would end it (under PipeWire, all three
+        of its processes, as when the graph's server dies and takes the others down)."""
         self._stop("keepalive")
-        self._stop("pulseaudio", sig)
+        for name in ("pipewire-pulse", "wireplumber", "pipewire") if self.sound_server == "pipewire" else ("pulseaudio",):
+            self._stop(name, sig)
 
     def _start_pulseaudio(self):
-        self.env["PULSE_SERVER"] = "unix:" + self.pulse_socket
-        self._spawn("pulseaudio", sound.pulseaudio_args(self.pulse_socket, SINK,
-                                                        "channels=1 " + self.null_sink_options))
-        wait_until(lambda: sound.pulseaudio_ready(self.env, SINK), what="the PulseAudio server")
+        if self.sound_server == "pipewire":
+            # The program finds pipewire-pulse where a desktop's programs do, in the runtime folder.
+            self.env.pop("PULSE_SERVER", None)
+            env = self.pipewire.env(self.env)
+            for name, command, socket in self.pipewire.commands():
+                if socket is not None and os.path.exists(socket):
+                    os.unlink(socket)  # left by a server that was killed
+                self._spawn(name, command, env=env)
+                if socket is not None:
+                    wait_until(lambda: os.path.exists(socket), what="%s to listen" % name)
+            what = "pipewire-pulse with the test sink as its default (wireplumber's choice)"
+        else:
+            self.env["PULSE_SERVER"] = "unix:" + self.pulse_socket
+            self._spawn("pulseaudio", sound.pulseaudio_args(self.pulse_socket, SINK,
+                                                            "channels=1 " + self.null_sink_options))
+            what = "the PulseAudio server"
+        wait_until(lambda: sound.pulseaudio_ready(self.env, SINK), what=what)
         with open("/dev/zero", "rb") as zeros:
             self._spawn("keepalive", sound.keepalive_args(SINK, 20), stdin=zeros)
 
