@@ -92,6 +92,7 @@ public:
     Problem removeStartEntry(const StartEntry&) override { return std::nullopt; }
     void showIcon(std::string_view) override {}
     void hideIcon() override {}
+    void menuMarksChanged() override {}
 };
 
 }  // namespace fonika::bench

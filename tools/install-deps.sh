@@ -28,7 +28,7 @@ for g in "${groups[@]}"; do
                   qt6-wayland fonts-noto-cjk desktop-file-utils appstream strace python3-numpy python3-pil libxtst6
                   libxfixes3 dpkg-dev file lintian debootstrap) ;;
     e2e)   pkgs+=(xvfb xdotool imagemagick x11-apps x11-utils openbox trayer pulseaudio pulseaudio-utils sox
-                  locales fonts-noto-cjk wine wine32:i386 weston xwayland dbus-daemon dbus-bin
+                  locales fonts-noto-cjk wine wine32:i386 weston xwayland dbus-daemon dbus-bin libglib2.0-bin
                   haskell-status-notifier-item-utils haskell-gtk-sni-tray-utils)
            need_i386=1 ;;
     pipewire) pkgs+=(libpipewire-0.3-0 libspa-0.2-modules liblilv-0-0 liblua5.3-0 libwebrtc-audio-processing1

@@ -325,6 +325,8 @@ void FakePlatform::hideIcon() {
     log.add("icon.hide");
 }
 
+void FakePlatform::menuMarksChanged() { log.add("icon.menuChanged"); }
+
 void requestMainWindowClose(FakePlatform& fake, Program& program) {
     if (!fake.main.created) return;
     if (!onMainWindowCloseRequested(program)) return;
