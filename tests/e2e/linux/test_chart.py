@@ -15,6 +15,11 @@ RED = (255, 0, 0)
 YELLOW = (255, 255, 0)
 
 
+def heard(samples, start, indices):
+    """Those of the clips that sound in the recording after sample `start`, in the order given."""
+    return [i for i in indices if [o for o in find_onsets(samples, i) if o >= start]]
+
+
 def frame_complete(panel, spot, colour):
     on, total = frame_colour_count(panel, spot, colour)
     return on == total
@@ -257,21 +262,26 @@ class ReadAloudTest(ProgramTest):
         on, total = frame_colour_count(panel, SYMBOL[expected[-1]], RED)
         self.assertEqual(on, total)
 
-    def test_hovering_a_symbol_with_sound_ends_the_read_aloud(self):
+    def start_reading_diphthongs(self):
+        """A new program reading 双元音 (41 to 48), once its first symbol has been heard (long
+        enough to be recognised, well before the next symbol's turn); (program, recorder, the
+        recording's length before the press)."""
         program = self.program()
         recorder = self.recorder()
         start = len(recorder.samples())
-        program.hover(*centre(CATEGORY[7]))  # 双元音: 41 to 48
+        program.hover(*centre(CATEGORY[7]))
         self.session.click(1)
-        # The user moves on while the first symbol sounds (the stop cuts it off at once, so
-        # wait until enough of it was heard to be recognised, well before the next symbol's turn).
         recorder.wait_for_onsets(41, start=start, timeout=5)
+        return program, recorder, start
+
+    def test_hovering_a_symbol_with_sound_ends_the_read_aloud(self):
+        # The user moves on while the first symbol sounds (the stop cuts it off at once).
+        program, recorder, start = self.start_reading_diphthongs()
         program.hover_symbol(5)
         recorder.wait_for_onsets(5, start=start)
         time.sleep(2.5)
-        samples = recorder.samples()
-        read = [i for i in CATEGORY_LISTS[7] if [o for o in find_onsets(samples, i) if o >= start]]
-        self.assertEqual(read, [41], "the run ends after the wait of the symbol it was on")
+        self.assertEqual(heard(recorder.samples(), start, CATEGORY_LISTS[7]), [41],
+                         "the run ends after the wait of the symbol it was on")
 
 
     def test_closing_during_a_read_aloud_saves_and_ends_the_program(self):
@@ -294,12 +304,7 @@ class ReadAloudTest(ProgramTest):
         # they are made): 短元音, then 长元音. The press on 短元音 handles what came in with it
         # before its run, and the later press takes its place: 长元音 is read, and 短元音 neither
         # before it nor after it.
-        program = self.program()
-        recorder = self.recorder()
-        start = len(recorder.samples())
-        program.hover(*centre(CATEGORY[7]))  # 双元音: 41 to 48
-        self.session.click(1)
-        recorder.wait_for_onsets(41, start=start, timeout=5)
+        program, recorder, start = self.start_reading_diphthongs()
         program.process.send_signal(signal.SIGSTOP)
         try:
             for label in (6, 5):  # 短元音 (34 to 40), 长元音 (29 to 33)
@@ -310,10 +315,9 @@ class ReadAloudTest(ProgramTest):
         onset = recorder.wait_for_onsets(33, start=start, timeout=15)[0]
         # The wait of 长元音's last symbol, and a second more for a run that might follow it.
         wait_until(lambda: len(recorder.samples()) > onset + 2.5 * RATE, what="2.5 s after the last long vowel")
-        samples = recorder.samples()
         read = sorted(CATEGORY_LISTS[7] + CATEGORY_LISTS[6] + CATEGORY_LISTS[5])
-        heard = [i for i in read if [o for o in find_onsets(samples, i) if o >= start]]
-        self.assertEqual(heard, [29, 30, 31, 32, 33, 41], "双元音's first symbol, then 长元音; 短元音 never")
+        self.assertEqual(heard(recorder.samples(), start, read), [29, 30, 31, 32, 33, 41],
+                         "双元音's first symbol, then 长元音; 短元音 never")
 
     def test_a_burst_of_label_presses_holds_up_no_close(self):
         # The session's end (a signal), and the window manager's close, which queues behind the
