@@ -15,7 +15,8 @@ class NullPlatform final : public ChartPanelPort,
                            public ProcessPort,
                            public FileStorePort,
                            public StartEntryPort,
-                           public TrayIconPort {
+                           public TrayIconPort,
+                           public OtherCopiesPort {
 public:
     struct Window final : MainWindowPort {
         void load() override {}
@@ -27,6 +28,9 @@ public:
         Size outerSize() const override { return {536, 488}; }
         Size clientSize() const override { return {530, 459}; }
         void setOuterSize(Size) override {}
+        bool isMinimised() const override { return false; }
+        bool isCovered() const override { return false; }
+        void showInFront() override {}
     } main;
     struct Card final : CardWindowPort {
         void load() override {}
@@ -50,7 +54,7 @@ public:
     } about;
 
     Ports ports() {
-        return Ports{main, *this, card, about, *this, *this, *this, *this, *this, *this, *this, *this, *this};
+        return Ports{main, *this, card, about, *this, *this, *this, *this, *this, *this, *this, *this, *this, *this};
     }
 
     void clear() override {}
@@ -86,13 +90,17 @@ public:
     void exitProcess(int) override {}
     FileFacts inspect(const std::string&) override { return {}; }
     FileRead readFile(const std::string&, std::size_t) override { return {FileStatus::missing, {}, {}}; }
-    FileWrite replaceFile(const std::string&, std::string_view) override { return {FileStatus::done, {}}; }
-    FileWrite rewriteFile(const std::string&, std::string_view) override { return {FileStatus::done, {}}; }
+    FileWrite replaceFile(const std::string&, std::string_view) override { return {FileStatus::done, {}, {}}; }
+    FileWrite rewriteFile(const std::string&, std::string_view, std::string_view) override {
+        return {FileStatus::done, {}, {}};
+    }
     Problem writeStartEntry(const StartEntry&) override { return std::nullopt; }
     Problem removeStartEntry(const StartEntry&) override { return std::nullopt; }
     void showIcon(std::string_view) override {}
     void hideIcon() override {}
     void menuMarksChanged() override {}
+    bool becomeFirstCopy() override { return true; }
+    void askFirstCopyToShow() override {}
 };
 
 }  // namespace fonika::bench

@@ -24,7 +24,7 @@ for g in "${groups[@]}"; do
     win32) pkgs+=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 python3-numpy python3-pil e2fsprogs) ;;
     media) pkgs+=(python3-pil python3-numpy espeak-ng sox fonts-noto-cjk fonts-dejavu-core
                   fonts-sil-charis) ;;
-    linux) pkgs+=(qt6-base-dev libpulse-dev qt6-qpa-plugins qt6-image-formats-plugins
+    linux) pkgs+=(qt6-base-dev libpulse-dev libxcb1-dev qt6-qpa-plugins qt6-image-formats-plugins
                   qt6-wayland fonts-noto-cjk desktop-file-utils appstream strace python3-numpy python3-pil libxtst6
                   libxfixes3 dpkg-dev file lintian debootstrap) ;;
     e2e)   pkgs+=(xvfb xdotool imagemagick x11-apps x11-utils openbox trayer pulseaudio pulseaudio-utils sox

@@ -58,7 +58,11 @@ void exitProgram(Program& program) {
 void onNotifyIconMouse(Program& program, std::int32_t mouseMessage) {
     if (mouseMessage == notifyIconLeftButtonDown) {
         MainWindowPort& window = program.ports.mainWindow;
-        window.setVisible(!window.isVisible());
+        if (!window.isVisible() || window.isMinimised() || window.isCovered()) {
+            window.showInFront();
+        } else {
+            window.setVisible(false);
+        }
     } else if (mouseMessage == notifyIconRightButtonUp) {
         popUpContextMenu(program);
     }

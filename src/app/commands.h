@@ -31,8 +31,9 @@ void onChartRightPressed(Program& program);
 inline constexpr std::int32_t notifyIconLeftButtonDown = 0x0201;
 inline constexpr std::int32_t notifyIconRightButtonUp = 0x0205;
 
-// The notification icon's mouse callback: the left button's press shows a hidden main window and
-// hides a shown one; the right button's release opens the context menu; every other message
+// The notification icon's mouse callback: the left button's press brings the main window to the
+// front, restored, when it is hidden, minimised or covered by another window, and hides it when it
+// is shown in front; the right button's release opens the context menu; every other message
 // (moves over the icon, the other presses and releases, double-clicks) does nothing.
 void onNotifyIconMouse(Program& program, std::int32_t mouseMessage);
 

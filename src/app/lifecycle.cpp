@@ -11,6 +11,11 @@ bool isHiddenStart(const std::vector<std::string>& arguments) {
 }
 
 int runProgram(Program& program) {
+    if (!program.ports.copies.becomeFirstCopy()) {
+        // The first copy serves the user; a hidden start (at log-on) has nothing to ask of it.
+        if (!isHiddenStart(program.ports.process.commandLineArguments())) program.ports.copies.askFirstCopyToShow();
+        return 0;
+    }
     program.ports.mainWindow.load();
     if (!program.ports.mainWindow.exists()) {
         // Without its window the program could only wait for ever in a loop that serves nothing.
@@ -60,6 +65,8 @@ void onMainWindowCreated(Program& program) {
 }
 
 void onMainWindowGoing(Program& program) { removeNotifyIcon(program); }
+
+void onLaterCopyStarted(Program& program) { program.ports.mainWindow.showInFront(); }
 
 bool onMainWindowCloseRequested(Program& program) {
     syncSettings(program, true);

@@ -20,7 +20,13 @@ inline constexpr int noWindowExitCode = 1;
 // The whole program: loads the main window, runs its creation handler and then the message loop,
 // and returns the loop's exit code. When the main window cannot be made it says so (a fatal
 // problem) and returns noWindowExitCode at once, without a loop that would wait for ever.
+// A later start while another copy runs makes no window: it asks the first copy to bring its
+// window to the front (unless started hidden, "隐藏", which has nothing to show) and returns 0.
 int runProgram(Program& program);
+
+// Another start of the program while this copy runs (not hidden): the main window comes to the
+// front, restored, as when the user asks for it.
+void onLaterCopyStarted(Program& program);
 
 // The main window's creation handler, its steps in this order: fetch the command-line arguments;
 // fit the window to the 530 x 459 chart; build the hot spots; load the settings; load the card

@@ -109,6 +109,41 @@ std::string utf8ToUtf16(std::string_view text, bool bigEndian) {
 
 }  // namespace
 
+bool looksLikeUtf8(std::string_view bytes) {
+    bool wide = false;  // a character of three or four bytes seen
+    for (std::size_t at = 0; at < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[at]);
+        if (lead < 0x80) {
+            ++at;
+            continue;
+        }
+        std::size_t length = 1;
+        const std::uint32_t c = nextCodePoint(bytes, at, length);
+        if (c == 0xFFFD && length == 1) {
+            // Not a whole sequence: valid only as the start of one cut short by the end of the file.
+            const std::size_t count = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+            if (lead < 0xC2 || lead > 0xF4 || at + count <= bytes.size()) return false;
+            for (std::size_t n = at + 1; n < bytes.size(); ++n) {
+                if ((static_cast<unsigned char>(bytes[n]) & 0xC0) != 0x80) return false;
+            }
+            // Whether some bytes could complete it (the second byte's range depends on the lead).
+            auto completes = [&](char fill) {
+                std::string whole(bytes.substr(at));
+                whole.resize(count, fill);
+                std::size_t wholeLength = 1;
+                const std::uint32_t completed = nextCodePoint(whole, 0, wholeLength);
+                return wholeLength == count && !(completed >= 0xD800 && completed < 0xE000);
+            };
+            if (!completes('\x80') && !completes('\xBF')) return false;
+            return wide || count >= 3;
+        }
+        if (c >= 0xD800 && c < 0xE000) return false;  // a surrogate has no place in UTF-8
+        wide = wide || length >= 3;
+        at += length;
+    }
+    return wide;
+}
+
 IniFileText decodeIniFile(std::string_view bytes) {
     IniFileText file;
     if (bytes.starts_with(utf8Mark)) {
@@ -124,6 +159,7 @@ IniFileText decodeIniFile(std::string_view bytes) {
         }
         file.text = utf16ToUtf8(units, big);
     } else {
+        file.form = looksLikeUtf8(bytes) ? IniFileForm::utf8WithoutMark : IniFileForm::gbk;
         file.text = bytes;
     }
     return file;
@@ -132,6 +168,7 @@ IniFileText decodeIniFile(std::string_view bytes) {
 std::string encodeIniFile(const IniFileText& file) {
     switch (file.form) {
     case IniFileForm::gbk:
+    case IniFileForm::utf8WithoutMark:
         return file.text;
     case IniFileForm::utf8WithMark:
         return std::string(utf8Mark) + file.text;
@@ -141,6 +178,17 @@ std::string encodeIniFile(const IniFileText& file) {
         return std::string(utf16BigMark) + utf8ToUtf16(file.text, true) + file.oddByte;
     }
     return file.text;
+}
+
+std::string_view iniFiller(IniFileForm form) {
+    switch (form) {
+    case IniFileForm::utf16LittleEndian:
+        return std::string_view(" \0", 2);
+    case IniFileForm::utf16BigEndian:
+        return std::string_view("\0 ", 2);
+    default:
+        return " ";
+    }
 }
 
 }  // namespace fonika

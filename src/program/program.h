@@ -28,6 +28,7 @@ struct Ports {
     FileStorePort& files;
     StartEntryPort& startEntry;
     TrayIconPort& trayIcon;
+    OtherCopiesPort& copies;
 };
 
 struct Program;

@@ -1,5 +1,6 @@
 // The settings file through the program's own INI code: GBK bytes on disk with CRLF line ends
-// (or the file's own UTF-8 or UTF-16 when it starts with a byte-order mark), every line it does
+// (or the file's own UTF-8 or UTF-16 when it starts with a byte-order mark, or UTF-8 without one
+// as Notepad saves it: formats/ini_encoding.h says how that is told from GBK), every line it does
 // not own kept as it was, and each save replacing the file atomically. Only a regular file is
 // read or written; a link to one is read and saved through, and stays a link.
 #pragma once
@@ -16,7 +17,7 @@ namespace fonika {
 
 // A key with its value to write, or with its default to read. Keys, values and the section name
 // are UTF-8 here; on disk they are GBK (code page 936) with CRLF line ends, or the file's own
-// encoding when it starts with a byte-order mark.
+// encoding when it is UTF-8 or UTF-16.
 struct SettingText {
     std::string_view key;
     std::string_view value;

@@ -149,6 +149,17 @@ TEST_F(CommandsTest, HelpShowsTheFourParagraphsInTheMessageBox) {
     EXPECT_EQ(breaks, 3U);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 6);
     EXPECT_NE(text.substr(text.size() - 2), "\r\n");
+    EXPECT_NE(text.find("设置在关闭程序时保存在程序目录下的 Fonika.ini 中。"), std::string::npos)
+        << "without a folder of the user's the settings live beside the program";
+}
+
+TEST_F(CommandsTest, HelpNamesTheUsersSettingsFileWhereThePlatformHasOne) {
+    fake.userDirectory = "C:\\Users\\学生\\AppData\\Roaming\\Fonika";
+    choose("帮助");
+    EXPECT_NE(fake.lastMessageText.find("设置在关闭程序时保存在 C:\\Users\\学生\\AppData\\Roaming\\Fonika\\Fonika.ini "
+                                        "中（程序目录下若有可写的 Fonika.ini，则保存在其中）。"),
+              std::string::npos)
+        << fake.lastMessageText;
 }
 
 TEST_F(CommandsTest, WhileTheHelpBoxIsOpenTheChartStillAnswers) {
@@ -184,7 +195,7 @@ TEST_F(CommandsTest, TheIconsLeftPressTogglesTheWindowAndItsRightReleaseOpensThe
     EXPECT_TRUE(fake.main.visible);
     onNotifyIconMouse(program, 0x0201);
     EXPECT_FALSE(fake.main.visible);
-    EXPECT_THAT(fake.calls, ElementsAre("main.visible 1", "main.visible 0")) << "no menu on a press";
+    EXPECT_THAT(fake.calls, ElementsAre("main.front", "main.visible 0")) << "no menu on a press";
     fake.calls.clear();
     onNotifyIconMouse(program, 0x0205);
     EXPECT_THAT(fake.calls, ElementsAre("menu 103,103")) << "the menu, and the window left as it was";
@@ -220,6 +231,32 @@ TEST_F(CommandsTest, TheMenuATrayShowsItselfIsTheContextMenuAndAChoiceInItRunsTh
     EXPECT_THAT(fake.calls, IsEmpty());
     EXPECT_THROW(onNotifyIconMenuChosen(program, *menuIdOf(program.menu, program.menu.menuExit)), ProgramExit);
     EXPECT_EQ(fake.log.count("file.replace Fonika.ini"), 1U) << "退出 saved the settings";
+}
+
+// Showing means restored and in front: a window that is minimised, or that another window covers,
+// comes to the front rather than going; only one the user sees whole is hidden.
+TEST_F(CommandsTest, TheIconsLeftPressBringsTheWindowToTheFrontUnlessItIsShownInFront) {
+    struct Case {
+        const char* name;
+        bool visible, minimised, covered;
+        const char* call;
+    };
+    for (const Case& c : {Case{"hidden", false, false, false, "main.front"},
+                          Case{"minimised", true, true, false, "main.front"},
+                          Case{"covered by another window", true, false, true, "main.front"},
+                          Case{"minimised and covered", true, true, true, "main.front"},
+                          Case{"shown in front", true, false, false, "main.visible 0"}}) {
+        fake.main.visible = c.visible;
+        fake.main.minimised = c.minimised;
+        fake.main.covered = c.covered;
+        fake.calls.clear();
+        onNotifyIconMouse(program, notifyIconLeftButtonDown);
+        EXPECT_THAT(fake.calls, ElementsAre(c.call)) << c.name;
+        const bool shown = std::string(c.call) == "main.front";
+        EXPECT_EQ(fake.main.visible, shown) << c.name;
+        EXPECT_FALSE(fake.main.isMinimised()) << c.name;
+        EXPECT_FALSE(fake.main.isCovered()) << c.name;
+    }
 }
 
 TEST_F(CommandsTest, EveryOtherMouseMessageOfTheIconDoesNothing) {

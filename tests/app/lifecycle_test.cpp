@@ -79,7 +79,39 @@ TEST_F(StartUpTest, AMainWindowThatCannotBeMadeEndsTheStartWithAMessageAndAnErro
     ASSERT_EQ(fake.fatalProblems.size(), 1U);
     EXPECT_EQ(fake.fatalProblems.front(), "Fonika: the main window could not be made, so the program cannot start.");
     // Nothing waits for a window that never came: no loop, no icon, no card, no settings touched.
-    EXPECT_THAT(fake.calls, ElementsAre("main.load", "fatal " + fake.fatalProblems.front()));
+    EXPECT_THAT(fake.calls, ElementsAre("copies.claim", "main.load", "fatal " + fake.fatalProblems.front()));
+}
+
+// A later start while the first copy runs makes no window, no icon, no sound, reads and writes
+// nothing: it asks the first copy to come to the front (a hidden start asks nothing) and ends.
+TEST_F(StartUpTest, ALaterStartHandsOverToTheFirstCopyAndEnds) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::string> calls;
+    };
+    for (const Case& c : {Case{{}, {"copies.claim", "copies.askToShow"}},
+                          Case{{"其他"}, {"copies.claim", "copies.askToShow"}},
+                          Case{{"隐藏"}, {"copies.claim"}}}) {
+        TestProgram later;
+        later.fake.anotherCopyRuns = true;
+        later.fake.arguments = c.arguments;
+        EXPECT_EQ(runProgram(later.program), 0);
+        EXPECT_EQ(later.fake.calls, c.calls) << testing::PrintToString(c.arguments);
+        EXPECT_FALSE(later.fake.main.created);
+    }
+}
+
+TEST_F(StartUpTest, TheFirstCopyComesToTheFrontWhenAnotherStartAsksForIt) {
+    fake.arguments = {"隐藏"};
+    runProgram(program);
+    ASSERT_FALSE(fake.main.visible);
+    onLaterCopyStarted(program);
+    EXPECT_TRUE(fake.main.visible);
+    fake.main.minimised = true;
+    fake.calls.clear();
+    onLaterCopyStarted(program);
+    EXPECT_THAT(fake.calls, ElementsAre("main.front"));
+    EXPECT_FALSE(fake.main.isMinimised());
 }
 
 TEST_F(StartUpTest, TheProgramEndsWithTheMessageLoopsExitCode) {

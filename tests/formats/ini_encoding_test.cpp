@@ -25,7 +25,7 @@ TEST(IniEncoding, AByteOrderMarkChoosesTheEncodingAndEverythingElseIsGbk) {
     };
     const std::vector<Case> cases = {
         {"GBK", gbk("[菜单配置]\r\n"), IniFileForm::gbk, gbk("[菜单配置]\r\n")},
-        {"UTF-8 without a mark is GBK bytes, as Windows takes it", "[\xE8\x8F\x9C]", IniFileForm::gbk,
+        {"UTF-8 without a mark, as Notepad saves it", "[\xE8\x8F\x9C]", IniFileForm::utf8WithoutMark,
          "[\xE8\x8F\x9C]"},
         {"UTF-8 with a mark", "\xEF\xBB\xBF[\xE8\x8F\x9C]\r\n", IniFileForm::utf8WithMark, "[菜]\r\n"},
         {"UTF-16LE", fromHex("fffe 5b00 dc83 5d00 0d00 0a00"), IniFileForm::utf16LittleEndian, "[菜]\r\n"},
@@ -40,6 +40,60 @@ TEST(IniEncoding, AByteOrderMarkChoosesTheEncodingAndEverythingElseIsGbk) {
         EXPECT_EQ(file.text, c.text) << c.name;
         EXPECT_EQ(encodeIniFile(file), c.bytes) << c.name << ": written back unchanged";
     }
+}
+
+// A file without a mark is UTF-8 only when it plainly is: valid UTF-8 that holds a character of
+// three or four bytes. The cases where GBK and UTF-8 could be mistaken for each other.
+TEST(IniEncoding, AFileWithoutAMarkIsUtf8OnlyWhenItPlainlyIs) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        IniFileForm form;
+    };
+    const std::string notepad = "[菜单配置]\r\n保持前端=假\r\n";  // UTF-8, as the source is
+    const std::vector<Case> cases = {
+        {"pure ASCII: the same bytes either way, and new lines go in as GBK", "[other]\r\nkey=value\r\n",
+         IniFileForm::gbk},
+        {"the program's own file: 菜 is B2 CB in GBK, which UTF-8 never starts with", gbk(notepad), IniFileForm::gbk},
+        {"Notepad's UTF-8", notepad, IniFileForm::utf8WithoutMark},
+        // Common characters whose GBK pair is a valid two-byte UTF-8 sequence: 系统 CF B5 CD B3 reads
+        // as "ϵͳ", 学习 D1 A7 CF B0 as "ѧϰ". Without a three-byte character this is no Chinese UTF-8.
+        {"GBK that is valid UTF-8 of two-byte sequences only", gbk("[系统]\r\n学习=只要\r\n"), IniFileForm::gbk},
+        {"Latin accents in UTF-8 (two-byte sequences only) stay GBK, as Windows reads them", "[caf\xC3\xA9]\r\n",
+         IniFileForm::gbk},
+        // The case the rule cannot tell: two rare characters of GBK's extensions, 酄 (E0 A0) and 丂
+        // (81 40), whose bytes are the UTF-8 of U+0801 and "@".
+        {"rare GBK extension characters that form a three-byte sequence", "\xE0\xA0\x81\x40",
+         IniFileForm::utf8WithoutMark},
+        {"UTF-8 followed by a section that an older save appended in GBK", notepad + gbk("[菜单配置]\r\n"),
+         IniFileForm::gbk},
+        {"GBK followed by UTF-8", gbk("[其他]\r\n") + notepad, IniFileForm::gbk},
+        {"UTF-8 whose last character was cut short (1 of 3 bytes)", notepad + "x=\xE7", IniFileForm::utf8WithoutMark},
+        {"UTF-8 whose last character was cut short (2 of 3 bytes)", notepad + "x=\xE7\x9C",
+         IniFileForm::utf8WithoutMark},
+        {"a lone three-byte lead at the very end: the start of a Chinese character", "x=\xE7",
+         IniFileForm::utf8WithoutMark},
+        {"a cut character in the middle is no UTF-8", "x=\xE7\x9C\r\n" + notepad, IniFileForm::gbk},
+        {"a cut end that no byte could complete (E0 9F is overlong)", notepad + "\xE0\x9F", IniFileForm::gbk},
+        {"an overlong form", notepad + "\xC0\xAF", IniFileForm::gbk},
+        {"an encoded surrogate", notepad + "\xED\xA0\x80", IniFileForm::gbk},
+        {"past U+10FFFF", notepad + "\xF4\x90\x80\x80", IniFileForm::gbk},
+        {"a four-byte character", "x=\xF0\x9F\x98\x80", IniFileForm::utf8WithoutMark},
+    };
+    for (const Case& c : cases) {
+        const IniFileText file = decodeIniFile(c.bytes);
+        EXPECT_EQ(file.form, c.form) << c.name;
+        EXPECT_EQ(file.text, c.bytes) << c.name << ": the text is the file's bytes";
+        EXPECT_EQ(encodeIniFile(file), c.bytes) << c.name << ": written back unchanged, with no mark added";
+    }
+}
+
+TEST(IniEncoding, ANewLineInANotepadFileIsWrittenInUtf8AndTheCutEndIsKept) {
+    IniFileText file = decodeIniFile("[菜]\r\n; \xE7\x9C");
+    ASSERT_EQ(file.charset(), IniCharset::utf8);
+    const IniKeyValue kv[] = {{"键", "真"}};
+    file.text = iniWriteValues(file.text, "菜", kv, file.charset());
+    EXPECT_EQ(encodeIniFile(file), "[菜]\r\n; \xE7\x9C\r\n键=真\r\n");
 }
 
 TEST(IniEncoding, EveryUtf16FileComesBackByteForByteLoneSurrogatesAndAnOddByteIncluded) {

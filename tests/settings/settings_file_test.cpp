@@ -262,8 +262,9 @@ TEST_F(SettingsTest, CrOnlyLineEndsAreReadAndTheStartEntryFollowsTheFile) {
     EXPECT_THAT(fileAsUtf8(), StartsWith("[菜单配置]\r保持前端=假\r\n随系统启动=假\r\n")) << "CR ends kept, ours CRLF";
 }
 
-// Windows' reader takes a file with a byte-order mark as UTF-8 or UTF-16; such a file is read and
-// written back in its own encoding, not given GBK lines.
+// Windows' reader takes a file with a byte-order mark as UTF-8 or UTF-16, and Notepad saves UTF-8
+// without one; such a file is read and written back in its own encoding, not given a second
+// section in GBK.
 TEST_F(SettingsTest, AFileWithAByteOrderMarkIsReadAndWrittenBackInItsOwnEncoding) {
     const std::string lines = "[菜单配置]\r\n保持前端=假\r\n随系统启动=假\r\n";
     const std::string saved =
@@ -275,7 +276,8 @@ TEST_F(SettingsTest, AFileWithAByteOrderMarkIsReadAndWrittenBackInItsOwnEncoding
         const char* name;
     };
     for (const Case& c : {Case{IniFileForm::utf8WithMark, "UTF-8"}, Case{IniFileForm::utf16LittleEndian, "UTF-16LE"},
-                          Case{IniFileForm::utf16BigEndian, "UTF-16BE"}}) {
+                          Case{IniFileForm::utf16BigEndian, "UTF-16BE"},
+                          Case{IniFileForm::utf8WithoutMark, "UTF-8 without a mark, as Notepad saves it"}}) {
         TestProgram run;
         run.fake.fileStore.files[run.fake.settingsPath()] = encodeIniFile({c.form, lines, {}});
         syncSettings(run.program, false);
@@ -299,6 +301,46 @@ TEST_F(SettingsTest, AFullDiskLeavesTheOldFileWholeAndSaysSoOnce) {
                 ElementsAre("Fonika: the settings were not saved: C:\\Program Files\\Fonika\\Fonika.ini could not be "
                             "written (No space left on device); nothing on disk was changed."));
     EXPECT_FALSE(program.menu.menuEscExits.checked) << "the marks are unaffected";
+}
+
+// A rewrite in place pads the new bytes with spaces of the file's own encoding until it cuts the
+// file: the filler a crash may leave must read as blanks.
+TEST_F(SettingsTest, ARewriteInPlaceIsPaddedWithSpacesOfTheFilesEncoding) {
+    struct Case {
+        IniFileForm form;
+        std::string filler;
+    };
+    for (const Case& c : {Case{IniFileForm::gbk, " "}, Case{IniFileForm::utf8WithoutMark, " "},
+                          Case{IniFileForm::utf16LittleEndian, std::string(" \0", 2)},
+                          Case{IniFileForm::utf16BigEndian, std::string("\0 ", 2)}}) {
+        TestProgram run;
+        const std::string lines = "[菜单配置]\r\n保持前端=假\r\n";
+        run.fake.fileStore.files[run.fake.settingsPath()] =
+            encodeIniFile({c.form, c.form == IniFileForm::gbk ? *utf8ToGbk(lines) : lines, {}});
+        run.fake.fileStore.noTemporary = true;
+        syncSettings(run.program, true);
+        EXPECT_EQ(run.fake.fileStore.rewrites, 1);
+        EXPECT_EQ(run.fake.fileStore.lastFiller, c.filler);
+    }
+    // What a crash before the cut leaves, the new bytes and a run of filler, reads as the new file.
+    writeFile("[菜单配置]\n保持前端=假\n随系统启动=假");
+    const std::string padded = *fake.settingsBytes() + std::string(40, ' ');
+    fake.fileStore.files[fake.settingsPath()] = padded;
+    syncSettings(program, false);
+    EXPECT_FALSE(program.menu.menuKeepOnTop.checked);
+    EXPECT_FALSE(program.menu.menuStartWithSystem.checked) << "the last value's trailing filler is a blank";
+}
+
+TEST_F(SettingsTest, ATemporaryNameHeldByAFolderIsNamedInTheMessage) {
+    writeFile("[菜单配置]\n保持前端=假\n");
+    const std::string old = *fake.settingsBytes();
+    fake.fileStore.folderInTheWay = true;
+    syncSettings(program, true);
+    EXPECT_EQ(fake.settingsBytes(), old);
+    EXPECT_THAT(fake.problems,
+                ElementsAre("Fonika: the settings were not saved: C:\\Program Files\\Fonika\\Fonika.ini.saving, where "
+                            "the save makes its new file before it replaces C:\\Program Files\\Fonika\\Fonika.ini, is a "
+                            "folder; nothing on disk was changed."));
 }
 
 TEST_F(SettingsTest, AFolderThatTakesNoTemporaryFileGetsTheFileRewrittenInPlaceOnlyWhenTheFileMayBeWritten) {

@@ -84,24 +84,26 @@ FileRead MemoryFileStore::readFile(const std::string& path, std::size_t limit) {
 
 FileWrite MemoryFileStore::replaceFile(const std::string& path, std::string_view bytes) {
     note("file.replace", path);
-    if (others.count(path) != 0) return {FileStatus::failed, "Is a directory"};
-    if (noTemporary) return {FileStatus::noTemporary, "Permission denied"};
-    if (failWrites) return {FileStatus::failed, "No space left on device"};
+    if (others.count(path) != 0) return {FileStatus::failed, "Is a directory", {}};
+    if (noTemporary) return {FileStatus::noTemporary, "Permission denied", {}};
+    if (folderInTheWay) return {FileStatus::failed, "is a folder", path + ".saving"};
+    if (failWrites) return {FileStatus::failed, "No space left on device", {}};
     links.erase(path);
     files[path] = std::string(bytes);
     ++replacements;
-    return {FileStatus::done, {}};
+    return {FileStatus::done, {}, {}};
 }
 
-FileWrite MemoryFileStore::rewriteFile(const std::string& path, std::string_view bytes) {
+FileWrite MemoryFileStore::rewriteFile(const std::string& path, std::string_view bytes, std::string_view filler) {
     note("file.rewrite", path);
+    lastFiller = std::string(filler);
     ++rewrites;
     const std::string target = resolve(path);
-    if (files.count(target) == 0) return {FileStatus::failed, "No such file or directory"};
-    if (unwritable.count(target) != 0) return {FileStatus::failed, "Permission denied"};
-    if (failWrites) return {FileStatus::failed, "No space left on device"};
+    if (files.count(target) == 0) return {FileStatus::failed, "No such file or directory", {}};
+    if (unwritable.count(target) != 0) return {FileStatus::failed, "Permission denied", {}};
+    if (failWrites) return {FileStatus::failed, "No space left on device", {}};
     files[target] = std::string(bytes);
-    return {FileStatus::done, {}};
+    return {FileStatus::done, {}, {}};
 }
 
 // ---- chart panel ----
@@ -138,6 +140,14 @@ void FakeMainWindow::setVisible(bool v) {
     if (!created) return;
     visible = v;
     log_.add(std::string("main.visible ") + (v ? "1" : "0"));
+}
+
+void FakeMainWindow::showInFront() {
+    if (!created) return;
+    visible = true;
+    minimised = false;
+    covered = false;
+    log_.add("main.front");
 }
 
 void FakeMainWindow::setAlwaysOnTop(bool onTop) {
@@ -214,7 +224,7 @@ void FakeAboutWindow::dragWithPointer() { log_.add("about.drag"); }
 
 // ---- the platform ----
 Ports FakePlatform::ports() {
-    return Ports{main, panel, card, about, *this, *this, *this, *this, *this, *this, fileStore, *this, *this};
+    return Ports{main, panel, card, about, *this, *this, *this, *this, *this, *this, fileStore, *this, *this, *this};
 }
 
 void FakePlatform::post(std::function<void()> event) { queue_.push_back(std::move(event)); }
@@ -326,6 +336,13 @@ void FakePlatform::hideIcon() {
 }
 
 void FakePlatform::menuMarksChanged() { log.add("icon.menuChanged"); }
+
+bool FakePlatform::becomeFirstCopy() {
+    log.add("copies.claim");
+    return !anotherCopyRuns;
+}
+
+void FakePlatform::askFirstCopyToShow() { log.add("copies.askToShow"); }
 
 void requestMainWindowClose(FakePlatform& fake, Program& program) {
     if (!fake.main.created) return;

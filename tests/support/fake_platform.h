@@ -9,7 +9,8 @@
 //   main.load | main.visible 0|1 | main.onTop 0|1 | main.escCloses 0|1 | main.size W,H
 //   loop | menu X,Y | message CAPTION | about.open | about.restore | about.activate | about.close |
 //   about.drag | file.read NAME | file.replace NAME | file.rewrite NAME | start.write "PATH" ARGUMENT |
-//   start.remove | icon.show TIP | icon.hide | icon.menuChanged | exit N | problem LINE | fatal LINE
+//   start.remove | icon.show TIP | icon.hide | icon.menuChanged | exit N | problem LINE | fatal LINE |
+//   main.front | copies.claim | copies.askToShow
 // where NAME is the file's name without its folder, and "play N" is the mixer starting clip N.
 #pragma once
 
@@ -49,7 +50,7 @@ public:
     FileRead readFile(const std::string& path, std::size_t limit) override;
     // Like rename(): a link at the path is replaced by the new file.
     FileWrite replaceFile(const std::string& path, std::string_view bytes) override;
-    FileWrite rewriteFile(const std::string& path, std::string_view bytes) override;
+    FileWrite rewriteFile(const std::string& path, std::string_view bytes, std::string_view filler) override;
 
     std::map<std::string, std::string> files;  // regular files
     std::map<std::string, std::string> links;  // symbolic links: path -> where they point
@@ -61,6 +62,9 @@ public:
     int reads = 0;
     int replacements = 0;
     int rewrites = 0;  // rewrites in place asked for, refused ones included
+    std::string lastFiller;  // what the last rewrite was told to pad with
+    // The temporary file's name held by a folder: every replacement fails, naming it.
+    bool folderInTheWay = false;
 
 private:
     std::string resolve(const std::string& path) const;
@@ -104,8 +108,13 @@ public:
     Size outerSize() const override { return outer; }
     Size clientSize() const override { return {outer.width - frameExtra.width, outer.height - frameExtra.height}; }
     void setOuterSize(Size s) override;
+    bool isMinimised() const override { return visible && minimised; }
+    bool isCovered() const override { return visible && covered; }
+    void showInFront() override;
 
     bool created = false;
+    bool minimised = false;
+    bool covered = false;
     bool failLoad = false;  // the window cannot be made: load() leaves none
     bool visible = false;
     bool alwaysOnTop = false;
@@ -168,7 +177,8 @@ class FakePlatform final : public MenuPort,
                            public ScreenPort,
                            public ProcessPort,
                            public StartEntryPort,
-                           public TrayIconPort {
+                           public TrayIconPort,
+                           public OtherCopiesPort {
 public:
     Ports ports();
 
@@ -233,7 +243,7 @@ public:
     std::vector<std::string> arguments;
     std::string exeDirectory = "C:\\Program Files\\Fonika";
     std::string exeName = "Fonika.exe";
-    std::optional<std::string> userDirectory;  // none, as on Windows
+    std::optional<std::string> userDirectory;  // none: the settings live beside the executable
     std::vector<std::string> problems;          // every line reported, in order
     std::vector<std::string> fatalProblems;     // every line reported as ending the program
 
@@ -255,6 +265,11 @@ public:
     void menuMarksChanged() override;
     std::optional<std::string> icon;  // the tip of the icon shown
     int iconShows = 0;
+
+    // ---- other copies ----
+    bool becomeFirstCopy() override;
+    void askFirstCopyToShow() override;
+    bool anotherCopyRuns = false;  // true: this start is a later one
 
 private:
     std::deque<std::function<void()>> queue_;

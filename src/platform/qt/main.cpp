@@ -14,6 +14,7 @@
 #include "main_window.h"
 #include "message_box.h"
 #include "message_loop.h"
+#include "other_copies.h"
 #include "pictures.h"
 #include "platform_choice.h"
 #include "popup_menu.h"
@@ -72,9 +73,10 @@ int main(int argc, char* argv[]) {
     qt::FileStore files;
     qt::AutostartEntry startEntry;
     qt::TrayIcon trayIcon(binding);
+    qt::OtherCopies copies(binding);
 
     Program program(Ports{mainWindow, chartPanel, cardWindow, aboutWindow, menu, messageBox, soundOutput, loop,
-                          screen, process, files, startEntry, trayIcon},
+                          screen, process, files, startEntry, trayIcon, copies},
                     binding);
     // Logging off or shutting down asks the main window to close, which saves the settings.
     qt::closeAtSessionEnd(mainWindow);

@@ -14,6 +14,32 @@ constexpr wchar_t pictureBoxClassName[] = L"FonikaPictureBox";
 
 COLORREF toColorRef(Colour c) { return RGB(c.red, c.green, c.blue); }
 
+int CALLBACK onFontFamily(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+    *reinterpret_cast<bool*>(found) = true;
+    return 0;  // one is enough
+}
+
+bool fontInstalled(const std::wstring& face) {
+    LOGFONTW wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    face.copy(wanted.lfFaceName, LF_FACESIZE - 1);
+    bool found = false;
+    HDC screen = GetDC(nullptr);
+    EnumFontFamiliesExW(screen, &wanted, &onFontFamily, reinterpret_cast<LPARAM>(&found), 0);
+    ReleaseDC(nullptr, screen);
+    return found;
+}
+
+// The design's face by its Chinese name ("宋体"), or by its English one ("SimSun") where a system
+// knows the font only by that; the Chinese name again when neither is there (the font mapper
+// then picks the nearest font).
+std::wstring aboutFontFace(std::string_view designFace) {
+    const std::wstring face = widen(designFace);
+    if (fontInstalled(face)) return face;
+    if (face == L"宋体" && fontInstalled(L"SimSun")) return L"SimSun";
+    return face;
+}
+
 }  // namespace
 
 AboutWindow::AboutWindow(HINSTANCE instance, const MainWindow& owner, ProgramBinding& binding)
@@ -43,7 +69,7 @@ void AboutWindow::open(const AboutWindowDesign& design) {
     logo_ = Picture(design.logo);
     author_ = Picture(design.authorPicture);
     // 9 points at 96 dpi: a character height of 12 pixels.
-    const std::wstring face = widen(design.fontName);
+    const std::wstring face = aboutFontFace(design.fontName);
     font_ = CreateFontW(-design.fontPixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                         DEFAULT_PITCH | FF_DONTCARE, face.c_str());

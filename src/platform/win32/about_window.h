@@ -2,7 +2,9 @@
 // Implements: AboutWindowPort. An owned pop-up of 356 x 395, centred on the primary screen, a
 // fixed dialog frame around a sunken client edge, white, the logo at the client's top-left
 // corner; its controls from the design: the author picture (图片框1, move cursor), the labels in
-// "宋体" 9 pt (SS_NOTIFY, so a click on one does not reach the background), the hyperlinks.
+// "宋体" 9 pt ("SimSun" by its English name where the system has no font of the Chinese name;
+// EnumFontFamiliesExW tells) (SS_NOTIFY, so a click on one does not reach the background), the
+// hyperlinks.
 // Events: a left press on the background or the logo -> onAboutBackgroundPressed, a left press
 // on the picture -> onAboutPicturePressed; Esc destroys the window.
 // Does not: keep any state beyond the window; the core decides that there is only one.

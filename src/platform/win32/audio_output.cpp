@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/win32/process_facts.h"
 #include "platform/win32/system_library.h"
 
 namespace fonika::win32 {
@@ -58,7 +59,11 @@ WAVEFORMATEX outputFormat() {
 AudioOutput::AudioOutput()
     : wakeUp_(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
       bufferDone_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
-    thread_ = std::thread([this] { run(); });
+    std::string reason;
+    if (!thread_.start([this] { run(); }, reason)) {
+        // The clips go unheard, as without a sound device; the program runs on.
+        debuggerLine("Fonika: no thread could be started for the sound (" + reason + "), so the program runs silent.");
+    }
 }
 
 AudioOutput::~AudioOutput() {
@@ -71,7 +76,7 @@ void AudioOutput::detach() {
     stopping_ = true;
     SetEvent(wakeUp_);
     SetEvent(bufferDone_);
-    if (thread_.joinable()) thread_.join();
+    thread_.join();
     mixer_.store(nullptr);
 }
 

@@ -9,19 +9,19 @@
 // timer, no polling. prepare() opens the first device once the window is up: the first open of a
 // process also sets up the sound system (under Wine a tenth of a second), which the first clip
 // then does not wait for. When no device can be opened the clip is dropped and the program runs
-// on, silent.
+// on, silent; so it does when no thread can be started for it (one line on the debugger's output).
 // Does not: decode or mix (the mixer does); retry a device that failed until the next clip.
 #pragma once
 
 #include <array>
 #include <atomic>
-#include <thread>
 
 #include <windows.h>
 
 #include <mmsystem.h>
 
 #include "mixer/mixer.h"
+#include "platform/win32/thread.h"
 
 namespace fonika::win32 {
 
@@ -69,7 +69,7 @@ private:
     std::atomic<bool> stopping_{false};
     std::uint32_t stopsSeen_ = 0;  // the mixer's count of stops as of the last samples queued
     std::array<Buffer, bufferCount> buffers_{};
-    std::thread thread_;
+    Thread thread_;
 };
 
 }  // namespace fonika::win32

@@ -1,13 +1,14 @@
 #include "platform/win32/chart_panel.h"
 
 #include <algorithm>
-#include <system_error>
+#include <utility>
 
 #include <windowsx.h>
 
 #include "app/commands.h"
 #include "chart/pointer.h"
 #include "platform/win32/key_state.h"
+#include "platform/win32/process_facts.h"
 #include "platform/win32/window_proc.h"
 
 namespace fonika::win32 {
@@ -22,18 +23,17 @@ COLORREF toColorRef(Colour c) { return RGB(c.red, c.green, c.blue); }
 
 ChartPanel::ChartPanel(HINSTANCE instance, const MainWindowDesign& design, ProgramBinding& binding)
     : instance_(instance), design_(design), binding_(binding) {
-    try {
-        chartPixels_ = std::async(std::launch::async, [gif = design.chartPicture] { return pixelBitmapOf(gif); });
-    } catch (const std::system_error&) {
-        // No thread to be had: create() decodes the chart itself.
+    std::string reason;
+    if (!decoder_.start([this, gif = design.chartPicture] { chartPixels_ = pixelBitmapOf(gif); }, reason)) {
+        // create() decodes the chart itself.
+        debuggerLine("Fonika: no thread could be started to decode the chart (" + reason +
+                     "), so it is decoded on the window thread.");
     }
 }
 
 ChartPanel::~ChartPanel() {
-    if (chartPixels_.valid()) {
-        const PixelBitmap pixels = chartPixels_.get();
-        if (pixels.bitmap != nullptr) DeleteObject(pixels.bitmap);
-    }
+    decoder_.join();
+    if (chartPixels_.bitmap != nullptr) DeleteObject(chartPixels_.bitmap);  // never taken by create()
     if (canvas_ != nullptr) {
         SelectObject(canvas_, canvasPreviousBrush_);
         SelectObject(canvas_, canvasPreviousPen_);
@@ -52,7 +52,12 @@ void ChartPanel::create(HWND parent) {
 
     const int width = design_.panelSize.width;
     const int height = design_.panelSize.height;
-    chart_ = chartPixels_.valid() ? Picture(chartPixels_.get()) : Picture(design_.chartPicture);
+    if (decoder_.started()) {
+        decoder_.join();
+        chart_ = Picture(std::exchange(chartPixels_, PixelBitmap{}));
+    } else {
+        chart_ = Picture(design_.chartPicture);
+    }
 
     void* bits = nullptr;
     canvas_ = CreateCompatibleDC(nullptr);

@@ -1,7 +1,8 @@
 // 画板, the chart panel: a child window over the whole client area of the main window.
 // Implements: ChartPanelPort. The chart picture is decoded on a thread of its own from the moment
-// the panel is made, while the main window is created (which takes Wine far longer), and then
-// copied into a persistent off-screen bitmap;
+// the panel is made, while the main window is created (which takes Wine far longer; where no
+// thread can be started, on the window thread when the panel is created), and then copied into a
+// persistent off-screen bitmap;
 // every clear and rectangle goes to that bitmap and at once to the screen, and WM_PAINT is served
 // from it, so frames survive covering. A solid 5 px pen in copy mode and a hollow brush; the
 // system's hand cursor over hot spots, the arrow elsewhere. Its mouse messages become the chart
@@ -12,11 +13,10 @@
 
 #include <windows.h>
 
-#include <future>
-
 #include "platform/ports.h"
 #include "program/program.h"
 #include "platform/win32/picture.h"
+#include "platform/win32/thread.h"
 #include "ui/window_designs.h"
 
 namespace fonika::win32 {
@@ -53,7 +53,8 @@ private:
     const MainWindowDesign& design_;
     ProgramBinding& binding_;
     HWND hwnd_ = nullptr;
-    std::future<PixelBitmap> chartPixels_;  // until create() takes it
+    Thread decoder_;            // decodes the chart into chartPixels_ until create() takes it
+    PixelBitmap chartPixels_{};
     Picture chart_;
     HDC canvas_ = nullptr;  // the off-screen bitmap, with the pen and the hollow brush selected
     HBITMAP canvasBitmap_ = nullptr;

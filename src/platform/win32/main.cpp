@@ -14,6 +14,7 @@
 #include "platform/win32/message_box.h"
 #include "platform/win32/message_loop.h"
 #include "platform/win32/notify_icon.h"
+#include "platform/win32/other_copies.h"
 #include "platform/win32/file_store.h"
 #include "platform/win32/process_facts.h"
 #include "platform/win32/registry_start_entry.h"
@@ -34,7 +35,7 @@ struct Win32Platform {
 
     fonika::Ports ports() {
         return fonika::Ports{mainWindow, chartPanel, cardWindow, aboutWindow, menu,       messageBoxes, audio,
-                             loop,       screen,     process,    files,       startEntry, notifyIcon};
+                             loop,       screen,     process,    files,       startEntry, notifyIcon, copies};
     }
 
     fonika::win32::ChartPanel chartPanel;
@@ -50,6 +51,7 @@ struct Win32Platform {
     fonika::win32::FileStore files;
     fonika::win32::RegistryStartEntry startEntry;
     fonika::win32::NotifyIcon notifyIcon;
+    fonika::win32::OtherCopies copies;
 };
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "platform/win32/main_window.h"
 
+#include <string_view>
 #include <utility>
 
 #include "app/lifecycle.h"
+#include "platform/win32/other_copies.h"
 #include "platform/win32/resource.h"
+#include "platform/win32/system_library.h"
 #include "platform/win32/text.h"
 #include "platform/win32/window_proc.h"
 
@@ -11,10 +14,29 @@ namespace fonika::win32 {
 
 namespace {
 
-constexpr wchar_t className[] = L"FonikaMainWindow";
 constexpr DWORD frameStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 // Posted by the window to itself when it is made: the message loop has begun once it arrives.
 constexpr UINT upMessage = WM_APP + 0x100;
+
+// A window that Windows 8 and later keep cloaked (a suspended app's, another virtual desktop's)
+// is visible to the API but not on the screen (DwmGetWindowAttribute, Vista's, looked up).
+bool isCloaked(HWND window) {
+    using GetWindowAttribute = HRESULT(WINAPI*)(HWND, DWORD, PVOID, DWORD);
+    constexpr DWORD cloakedAttribute = 14;  // DWMWA_CLOAKED
+    static const auto getAttribute = systemFunction<GetWindowAttribute>(L"dwmapi.dll", "DwmGetWindowAttribute");
+    DWORD cloaked = 0;
+    return getAttribute != nullptr && SUCCEEDED(getAttribute(window, cloakedAttribute, &cloaked, sizeof cloaked)) &&
+           cloaked != 0;
+}
+
+// The taskbar and the notification area's overflow: the user has just pressed the icon there.
+bool isTaskbar(HWND window) {
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    const std::wstring_view className(name);
+    return className == L"Shell_TrayWnd" || className == L"Shell_SecondaryTrayWnd" ||
+           className == L"NotifyIconOverflowWindow";
+}
 
 HICON loadProgramIcon(HINSTANCE instance, int metricX, int metricY) {
     return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(FONIKA_IDI_PROGRAM), IMAGE_ICON,
@@ -34,7 +56,7 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::load() {
-    registerWindowClass(instance_, {.name = className, .procedure = windowProc,
+    registerWindowClass(instance_, {.name = mainWindowClassName, .procedure = windowProc,
                                     .cursor = LoadCursorW(nullptr, IDC_ARROW),
                                     .background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
                                     .style = CS_DBLCLKS});
@@ -45,7 +67,7 @@ void MainWindow::load() {
     const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
     const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
     const std::wstring caption = widen(design_.caption);
-    CreateWindowExW(0, className, caption.c_str(), frameStyle, left, top, width, height, nullptr,
+    CreateWindowExW(0, mainWindowClassName, caption.c_str(), frameStyle, left, top, width, height, nullptr,
                     nullptr, instance_, this);
     if (hwnd_ == nullptr) return;
     // The small icon now: the caption shows it, and so does the notification icon, which the
@@ -66,6 +88,30 @@ bool MainWindow::isVisible() const { return exists() && IsWindowVisible(hwnd_) !
 void MainWindow::setVisible(bool visible) {
     if (!exists()) return;
     ShowWindow(hwnd_, visible ? SW_SHOW : SW_HIDE);
+}
+
+bool MainWindow::isCovered() const {
+    if (!isVisible() || IsIconic(hwnd_)) return false;
+    RECT mine{};
+    GetWindowRect(hwnd_, &mine);
+    const DWORD self = GetCurrentProcessId();
+    for (HWND above = GetWindow(hwnd_, GW_HWNDPREV); above != nullptr; above = GetWindow(above, GW_HWNDPREV)) {
+        if (!IsWindowVisible(above) || IsIconic(above)) continue;
+        DWORD process = 0;
+        GetWindowThreadProcessId(above, &process);
+        if (process == self || isTaskbar(above) || isCloaked(above)) continue;  // the card, the menu: ours
+        RECT theirs{};
+        RECT overlap{};
+        if (GetWindowRect(above, &theirs) && IntersectRect(&overlap, &mine, &theirs)) return true;
+    }
+    return false;
+}
+
+void MainWindow::showInFront() {
+    if (!exists()) return;
+    ShowWindow(hwnd_, IsIconic(hwnd_) ? SW_RESTORE : SW_SHOW);
+    BringWindowToTop(hwnd_);
+    SetForegroundWindow(hwnd_);
 }
 
 void MainWindow::setAlwaysOnTop(bool onTop) {
@@ -114,6 +160,10 @@ void MainWindow::onCloseRequested() {
 }
 
 LRESULT MainWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == laterCopyMessage() && message != 0) {
+        onLaterCopyStarted(binding_.program());
+        return 0;
+    }
     switch (message) {
     case upMessage:
         onUp();

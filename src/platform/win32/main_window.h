@@ -5,7 +5,11 @@
 // icon), the large one once the window is up; the start-up work that waits for the loop (run
 // when the message that the window posts itself when it is made arrives); the title bar kept drawn active while the window is enabled; Esc turned into WM_CLOSE
 // while Esc-closes is on; WM_CLOSE and WM_QUERYENDSESSION run the core's close handler;
-// WM_DESTROY ends the message loop.
+// WM_DESTROY ends the message loop; a later start's message (laterCopyMessage, other_copies.h)
+// goes to the core. isCovered: a visible window of another process above it in the z-order that
+// overlaps it (the taskbar and its notification area, which the user has just pressed, and
+// windows that Windows 8 and later keep cloaked, do not count); showInFront: SW_RESTORE or
+// SW_SHOW, BringWindowToTop and SetForegroundWindow.
 // Does not: save settings or decide anything itself; the notification icon's messages reach the
 // core through the hook that NotifyIcon installs on this window.
 #pragma once
@@ -22,6 +26,9 @@
 
 namespace fonika::win32 {
 
+// The main window's class, by which a later start finds the first copy's window.
+inline constexpr wchar_t mainWindowClassName[] = L"FonikaMainWindow";
+
 class MainWindow final : public MainWindowPort {
 public:
     MainWindow(HINSTANCE instance, const MainWindowDesign& design, ChartPanel& panel, ProgramBinding& binding);
@@ -33,6 +40,9 @@ public:
     bool exists() const override { return hwnd_ != nullptr && IsWindow(hwnd_) != FALSE; }
     bool isVisible() const override;
     void setVisible(bool visible) override;
+    bool isMinimised() const override { return isVisible() && IsIconic(hwnd_) != FALSE; }
+    bool isCovered() const override;
+    void showInFront() override;
     void setAlwaysOnTop(bool onTop) override;
     void setEscCloses(bool escCloses) override { escCloses_ = escCloses; }
     Size outerSize() const override;

@@ -14,6 +14,14 @@
 
 namespace fonika::win32 {
 
+namespace {
+
+constexpr UINT_PTR retryTimerId = 0x46494B;  // an id of the main window's timers
+constexpr UINT retryIntervalMs = 2000;
+constexpr int retryCount = 15;
+
+}  // namespace
+
 // The one hooked window's icon. Kept here rather than looked up from the window: every message
 // of the main window passes the hook, and a window property costs a trip to the window server.
 NotifyIcon* NotifyIcon::hooked_ = nullptr;
@@ -38,7 +46,29 @@ void NotifyIcon::showIcon(std::string_view tip) {
         notifyIconRecord_ = notifyIconRecordFor(toCodePage(widen(tip), CP_ACP));
         recordFilled_ = true;
     }
-    addNotifyIcon();
+    wanted_ = true;
+    if (!addNotifyIcon()) retryLater();
+}
+
+void NotifyIcon::hideIcon() {
+    wanted_ = false;
+    if (hookedWindow_ != nullptr) KillTimer(hookedWindow_, retryTimerId);
+    deleteNotifyIcon();
+}
+
+void NotifyIcon::retryLater() {
+    HWND window = hookedWindow_ != nullptr ? hookedWindow_ : mainWindow_.handle();
+    if (window == nullptr || retriesLeft_ > 0) return;  // a timer runs already
+    retriesLeft_ = retryCount;
+    SetTimer(window, retryTimerId, retryIntervalMs, &NotifyIcon::onRetryTimer);
+}
+
+void CALLBACK NotifyIcon::onRetryTimer(HWND hwnd, UINT /*message*/, UINT_PTR id, DWORD /*time*/) {
+    NotifyIcon* icon = hooked_;
+    if (icon == nullptr || !icon->wanted_ || icon->addNotifyIcon() || --icon->retriesLeft_ <= 0) {
+        KillTimer(hwnd, id);
+        if (icon != nullptr) icon->retriesLeft_ = 0;
+    }
 }
 
 void NotifyIcon::installMessageHook(HWND window, NotifyCallback callback) {
@@ -88,11 +118,11 @@ LRESULT NotifyIcon::onHookedMessage(HWND hwnd, UINT message, WPARAM wParam, LPAR
     return CallWindowProcW(previous, hwnd, message, wParam, lParam);
 }
 
-void NotifyIcon::addNotifyIcon() { sendNotifyIconRecord(NIM_ADD); }
+bool NotifyIcon::addNotifyIcon() { return sendNotifyIconRecord(NIM_ADD) || sendNotifyIconRecord(NIM_MODIFY); }
 
 void NotifyIcon::deleteNotifyIcon() { sendNotifyIconRecord(NIM_DELETE); }
 
-void NotifyIcon::sendNotifyIconRecord(DWORD command) {
+bool NotifyIcon::sendNotifyIconRecord(DWORD command) {
     static_assert(sizeof(NOTIFYICONDATAA) >= notifyIconRecordSize);
     NOTIFYICONDATAA data;
     std::memset(&data, 0, sizeof data);
@@ -108,7 +138,7 @@ void NotifyIcon::sendNotifyIconRecord(DWORD command) {
     const std::size_t tipBytes = std::min(notifyIconRecord_.szTip.size(), sizeof data.szTip - 1);
     std::memcpy(data.szTip, notifyIconRecord_.szTip.data(), tipBytes);
     static const auto notify = systemFunction<decltype(&Shell_NotifyIconA)>(L"shell32.dll", "Shell_NotifyIconA");
-    if (notify != nullptr) notify(command, &data);
+    return notify != nullptr && notify(command, &data) != FALSE;
 }
 
 }  // namespace fonika::win32

@@ -16,8 +16,11 @@
 //     notifyCallback with the mouse message (lParam) and is answered 0; "TaskbarCreated" tells the
 //     core the shell restarted (which adds the icon again) and is passed on; every other message
 //     is passed on untouched.
-// Does not: look at the shell's answers (adding an icon that exists already fails: that is fine);
-// pass the icon's own messages on to the window.
+//   A failed add (the shell not ready at log-on: Shell_NotifyIcon times out) is retried on a
+//     timer of the main window every 2 s for half a minute, stopping once the icon is there; an
+//     add that fails because the icon is there already (after "TaskbarCreated") is a
+//     NIM_MODIFY.
+// Does not: pass the icon's own messages on to the window.
 #pragma once
 
 #include <windows.h>
@@ -37,7 +40,7 @@ public:
     NotifyIcon(const MainWindow& mainWindow, ProgramBinding& binding);
 
     void showIcon(std::string_view tip) override;
-    void hideIcon() override { deleteNotifyIcon(); }
+    void hideIcon() override;
     // The icon opens the program's own menu, built afresh with the marks as they stand.
     void menuMarksChanged() override {}
 
@@ -48,9 +51,13 @@ private:
     void registerTaskbarCreated();
     void installMessageHook(HWND window, NotifyCallback callback);
     void removeMessageHook();
-    void addNotifyIcon();     // NIM_ADD with notifyIconRecord
+    bool addNotifyIcon();     // NIM_ADD with notifyIconRecord (NIM_MODIFY when it is there already)
     void deleteNotifyIcon();  // NIM_DELETE with notifyIconRecord
-    void sendNotifyIconRecord(DWORD command);
+    bool sendNotifyIconRecord(DWORD command);
+    // A first add that failed (a log-on where the taskbar is not ready) is tried again every
+    // retryIntervalMs, at most retryCount times, until it succeeds or the icon is hidden.
+    void retryLater();
+    static void CALLBACK onRetryTimer(HWND hwnd, UINT message, UINT_PTR id, DWORD time);
     static LRESULT CALLBACK notifyHookProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT onHookedMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -59,6 +66,8 @@ private:
     std::uint32_t taskbarCreatedMessage_ = 0;
     NotifyIconRecord notifyIconRecord_;
     bool recordFilled_ = false;
+    bool wanted_ = false;  // between showIcon and hideIcon
+    int retriesLeft_ = 0;
     HWND hookedWindow_ = nullptr;
     WNDPROC previousWindowProc_ = nullptr;  // the hooked window's own procedure
     NotifyCallback notifyCallback_;

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "formats/command_line.h"
+#include "platform/win32/system_library.h"
 #include "platform/win32/text.h"
 
 namespace fonika::win32 {
@@ -27,9 +28,24 @@ std::vector<std::string> Process::commandLineArguments() const {
     return splitCommandLine(narrow(GetCommandLineW()));
 }
 
-void Process::reportProblem(std::string_view line) {
-    OutputDebugStringW((widen(line) + L"\n").c_str());
+std::optional<std::string> Process::userSettingsDirectory() const {
+    // SHGetFolderPathW (shlobj.h): the current path of a shell folder, here the user's roaming
+    // application data ("C:\Users\<name>\AppData\Roaming", "...\Application Data" on XP).
+    using GetFolderPath = HRESULT(WINAPI*)(HWND, int, HANDLE, DWORD, LPWSTR);
+    constexpr int appData = 0x001A;  // CSIDL_APPDATA
+    constexpr DWORD current = 0;     // SHGFP_TYPE_CURRENT
+    static const auto getFolderPath = systemFunction<GetFolderPath>(L"shell32.dll", "SHGetFolderPathW");
+    if (getFolderPath == nullptr) return std::nullopt;
+    wchar_t folder[MAX_PATH] = {};
+    if (FAILED(getFolderPath(nullptr, appData, nullptr, current, folder)) || folder[0] == L'\0') return std::nullopt;
+    std::wstring path(folder);
+    while (!path.empty() && (path.back() == L'\\' || path.back() == L'/')) path.pop_back();
+    return narrow(path) + "\\Fonika";
 }
+
+void debuggerLine(std::string_view line) { OutputDebugStringW((widen(line) + L"\n").c_str()); }
+
+void Process::reportProblem(std::string_view line) { debuggerLine(line); }
 
 void Process::reportFatalProblem(std::string_view line) {
     reportProblem(line);

@@ -5,6 +5,7 @@ new one), and a failed save says so in one line on standard error."""
 
 import os
 import random
+import re
 import shutil
 import signal
 import stat
@@ -14,7 +15,8 @@ import unittest
 
 from fonika_e2e import (PROGRAM, SETTING_KEYS, SOUND_MODULE, ProgramTest, as_user, ordinary_user, settings_file_text,
                         wait_until)
-from settings_file import ALL_ON, BYTE_ORDER_MARKS, TWO_OFF_WITH_COMMENT, read_settings, saved_values, with_off
+from settings_file import (ALL_ON, BYTE_ORDER_MARKS, NOTEPAD_UTF8, TWO_OFF_WITH_COMMENT, read_settings, saved_values,
+                           with_off)
 
 # x86_64 system call numbers, as /proc/PID/syscall shows them.
 SYS_FSYNC = 74
@@ -77,9 +79,9 @@ class SettingsFileFaultTest(ProgramTest):
         self.assertEqual(read_settings(saved), saved_values(with_off("保持前端", "随系统启动")))
         self.assertIsNone(program.autostart_text())
 
-    def test_a_file_with_a_byte_order_mark_is_read_and_written_back_in_its_own_encoding(self):
+    def test_a_file_with_a_byte_order_mark_or_from_notepad_is_read_and_written_back_in_its_own_encoding(self):
         text = TWO_OFF_WITH_COMMENT
-        for _name, encoding, mark in BYTE_ORDER_MARKS:
+        for _name, encoding, mark in BYTE_ORDER_MARKS + [NOTEPAD_UTF8]:
             with self.subTest(encoding):
                 program = self.program(settings=mark + text.encode(encoding))
                 self.assertFalse(program.always_on_top(), "the file was read")
@@ -148,6 +150,49 @@ class SettingsFileFaultTest(ProgramTest):
                                      (stat.S_IFMT(followed.st_mode), followed.st_rdev, followed.st_ino))
                 with open(program.user_settings_path, "rb") as f:
                     self.assertEqual(f.read(), settings_file_text(with_off("保持前端")), "saved in the user's folder")
+
+    def test_a_stale_temporary_name_is_cleared_or_named_and_never_written_through(self):
+        """Fonika.ini.saving left by a crash, or put there: a plain file or a link (to another file)
+        is removed and the save goes through, the other file untouched; a folder is left and named."""
+        def stale_file(program, path):
+            with open(path, "wb") as f:
+                f.write(b"left by a crash")
+
+        def link(program, path):
+            other = os.path.join(program.base, "other.ini")
+            with open(other, "wb") as f:
+                f.write(b"another program's file")
+            os.symlink(other, path)
+
+        def folder(program, path):
+            os.mkdir(path)
+
+        old = settings_file_text(with_off("保持前端"))
+        for make in (stale_file, link, folder):
+            with self.subTest(make.__name__):
+                program = self.program(settings=old, start=False)
+                temporary = program.settings_path + ".saving"
+                make(program, temporary)
+                program.start()
+                program.choose("Esc键退出")
+                program.focus()
+                program.key("alt+F4")
+                self.assertEqual(program.exit_code(), 0)
+                other = os.path.join(program.base, "other.ini")
+                if os.path.exists(other):
+                    with open(other, "rb") as f:
+                        self.assertEqual(f.read(), b"another program's file", "written through the link")
+                if make is folder:
+                    self.assertEqual(program.settings_bytes(), old)
+                    self.assertTrue(os.path.isdir(temporary), "the folder was left as it was")
+                    self.assertEqual(problem_lines(program), [
+                        "Fonika: the settings were not saved: %s, where the save makes its new file before it "
+                        "replaces %s, is a folder; nothing on disk was changed." % (temporary, program.settings_path)])
+                else:
+                    self.assertEqual(program.settings_bytes(), settings_file_text(with_off("保持前端", "Esc键退出")))
+                    self.assertFalse(os.path.lexists(temporary), "the stale name is gone")
+                    self.assertFalse(os.path.islink(program.settings_path))
+                    self.assertEqual(problem_lines(program), [])
 
     def test_without_a_folder_of_the_users_a_fifo_beside_the_program_is_reported_at_the_save(self):
         program = self.program(start=False)
@@ -239,6 +284,75 @@ class OrdinaryUserTest(ProgramTest):
         self.assertEqual(sorted(os.listdir(program.folder)), ["Fonika.ini", "fonika", "fonika-pulse.so"])
         self.assertFalse(os.path.exists(os.path.join(home, ".config", "fonika")))
         self.assertEqual(problem_lines(program), [])
+
+
+class RewriteInPlaceKilledTest(ProgramTest):
+    """The in-place rewrite (a folder the user cannot write, holding a settings file the user may
+    write) killed in each of its system calls: the file is then the old one or the new one, either
+    perhaps followed by blanks, never the new keys with the old file's tail."""
+
+    session_options = {"tray": False, "audio": False}
+
+    # The save grows the first file (nine keys added) and shrinks the second (a long value, which is
+    # not exactly 真, becomes 假).
+    GROWS = "[菜单配置]\r\n保持前端=假\r\n随系统启动=假\r\n".encode("gbk")
+    SHRINKS = settings_file_text(with_off("保持前端", "随系统启动")).replace(
+        "点击时发音=真".encode("gbk"), "点击时发音=真真真真真真真真真真真真".encode("gbk"))
+    CALL = re.compile(r"\d+\s+(\w+)\(")
+
+    def start(self, old, strace_options):
+        """A copy in a folder of root's, its settings file the ordinary user's, run as that user
+        under strace with the options given (tracing only the calls on the settings file)."""
+        program = self.program(settings=old, start=False)
+        user = ordinary_user()
+        os.chown(program.settings_path, user.pw_uid, user.pw_gid)
+        for folder in (self.session.dir, program.base):
+            os.chmod(folder, 0o711)
+        home = os.path.join(program.base, "home")
+        runtime = os.path.join(program.base, "runtime")
+        for folder in (home, runtime):
+            os.mkdir(folder, 0o700)
+            os.chown(folder, user.pw_uid, user.pw_gid)
+        program.start(wrapper=["strace", "-f", "-qq", "-P", program.settings_path] + strace_options +
+                      as_user(user, HOME=home, XDG_CONFIG_HOME=None, XDG_RUNTIME_DIR=runtime))
+        return program
+
+    def close_and_read(self, program):
+        program.hover_empty()
+        program.focus()
+        program.key("Escape")
+        code = program.exit_code(timeout=30)
+        with open(program.settings_path, "rb") as f:
+            return code, f.read()
+
+    def test_killed_in_each_system_call_of_the_rewrite_the_file_is_old_or_new(self):
+        for old, off in ((self.GROWS, ("保持前端", "随系统启动")), (self.SHRINKS, ("保持前端", "随系统启动", "点击时发音"))):
+            # The calls on the file, from a save that runs to its end; each one's place among the
+            # calls of its name is what strace's injection counts.
+            log = os.path.join(self.session.dir, "calls-%d.log" % len(old))
+            code, new = self.close_and_read(self.start(old, ["-o", log]))
+            self.assertEqual(code, 0)
+            self.assertEqual(read_settings(new), saved_values(with_off(*off)))
+            with open(log, encoding="utf-8", errors="replace") as f:
+                lines = [line for line in f if self.CALL.match(line)]
+            seen, steps = {}, []
+            for line in lines:
+                name = self.CALL.match(line).group(1)
+                seen[name] = seen.get(name, 0) + 1
+                steps.append((name, seen[name], "O_WRONLY" in line))
+            # From the rewrite's own open for writing on (the load and the look before it only read).
+            first = next(n for n, (_, _, writing) in enumerate(steps) if writing)
+            steps = [(name, number) for name, number, _ in steps[first:]]
+            self.assertIn("pwrite64", [name for name, _ in steps], lines)
+            print("\n    the rewrite of a %d-byte file: %s" % (len(old), " ".join("%s#%d" % step for step in steps)),
+                  flush=True)
+            for name, number in steps:
+                with self.subTest(size=len(old), call=name, number=number):
+                    code, on_disk = self.close_and_read(self.start(
+                        old, ["-o", "/dev/null", "-e", "inject=%s:signal=SIGKILL:when=%d" % (name, number)]))
+                    self.assertEqual(code, -signal.SIGKILL, "the save was not killed in %s #%d" % (name, number))
+                    self.assertIn(on_disk.rstrip(b" "), (old, new),
+                                  "killed in %s #%d the file holds %r" % (name, number, on_disk))
 
 
 class OddProcessTest(ProgramTest):

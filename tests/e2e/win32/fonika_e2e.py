@@ -155,6 +155,8 @@ class Win32Window:
         self.visible = fields["visible"] == "1"
         self.topmost = fields["topmost"] == "1"
         self.owner = int(fields["owner"], 16)
+        self.iconic = fields.get("iconic") == "1"
+        self.foreground = fields.get("foreground") == "1"
         self.class_name = fields["class"]
 
     @property
@@ -198,6 +200,9 @@ class Desktop:
         self.drive_c = self.prefix / "drive_c"
         self.tools = self.drive_c / "fonika-tools"
         self.tools_windows = "C:\\fonika-tools"
+        # Where the program keeps the user's own settings file (CSIDL_APPDATA under Wine, the tests
+        # running as root).
+        self.user_settings_folder = self.drive_c / "users" / "root" / "AppData" / "Roaming" / "Fonika"
         self.probe_exe = self.tools / "probe.exe"
         self.wineserver = None
         self.xvfb = None
@@ -227,6 +232,12 @@ class Desktop:
         if not (self.prefix / "system.reg").exists():
             subprocess.run(["wineboot", "-i"], env=self.base_env, stdout=self.log, stderr=self.log, check=True)
             subprocess.run(["wineserver", "-w"], env=self.base_env, check=True)
+            # FONIKA_E2E_WINE_VERSION=winxp (or win7, ...): every program of the prefix is told it
+            # runs on that version of Windows.
+            if os.environ.get("FONIKA_E2E_WINE_VERSION"):
+                subprocess.run(["winecfg", "-v", os.environ["FONIKA_E2E_WINE_VERSION"]], env=self.base_env,
+                               stdout=self.log, stderr=self.log, check=True)
+                subprocess.run(["wineserver", "-w"], env=self.base_env, check=True)
         self.tools.mkdir(parents=True, exist_ok=True)
         shutil.copy(self.source_probe, self.probe_exe)
         # The same probe marked as a windowed program, for where the program under test starts it
@@ -456,11 +467,15 @@ class Program:
 
     def __init__(self, desktop, folder, exe, args=(), settings=None):
         self.desktop = desktop
+        # Each copy starts as for a user who has never run the program.
+        self.user_settings_path = desktop.user_settings_folder / "Fonika.ini"
+        shutil.rmtree(desktop.user_settings_folder, ignore_errors=True)
         self.folder = desktop.drive_c / "fonika" / folder
         if self.folder.exists():
             subprocess.run(["chattr", "-R", "-i", str(self.folder)], stderr=subprocess.DEVNULL)
             for path in self.folder.rglob("*"):
-                path.chmod(0o755 if path.is_dir() else 0o644)
+                if not path.is_symlink():  # a link's target may be gone, or lie outside
+                    path.chmod(0o755 if path.is_dir() else 0o644)
             self.folder.chmod(0o755)
             shutil.rmtree(self.folder)
         self.folder.mkdir(parents=True)
@@ -473,6 +488,7 @@ class Program:
         self.args = list(args)
         self.process = None
         self.log_path = self.folder.parent / f"{self.folder.name}.log"
+        self.log_path.unlink(missing_ok=True)  # a fresh copy: its output only
 
     def start(self, **env):
         with open(self.log_path, "ab") as log:  # the child keeps its own copy
@@ -501,7 +517,12 @@ class Program:
         return wait_until(self.desktop.main_window, timeout, "the main window's rectangle")
 
     def settings_bytes(self):
-        return self.settings_path.read_bytes() if self.settings_path.exists() else None
+        """The settings file's bytes: the one beside the exe, else the one in the user's folder;
+        None when there is neither."""
+        for path in (self.settings_path, self.user_settings_path):
+            if path.exists():
+                return path.read_bytes()
+        return None
 
 
 @contextlib.contextmanager

@@ -197,7 +197,7 @@ TEST_F(FileStoreTest, AWriteThatFailsPartwayLeavesTheOldFileWhole) {
         const FileWrite replaced = store.replaceFile(file, std::string(10000, 'n'));
         EXPECT_EQ(replaced.status, FileStatus::failed);
         EXPECT_EQ(replaced.reason, "File too large");
-        const FileWrite rewritten = store.rewriteFile(file, std::string(10000, 'n'));
+        const FileWrite rewritten = store.rewriteFile(file, std::string(10000, 'n'), " ");
         EXPECT_EQ(rewritten.status, FileStatus::failed) << "the room is claimed before a byte is written";
     }
     EXPECT_EQ(read(file), old);
@@ -208,8 +208,58 @@ TEST_F(FileStoreTest, ARewriteInPlaceGrowsOrShrinksTheFileToTheNewBytes) {
     const std::string file = path("Fonika.ini");
     for (const std::string& bytes : {std::string(5000, 'a'), std::string("short"), std::string(70000, 'b')}) {
         write(file, std::string(300, 'o'));
-        ASSERT_EQ(store.rewriteFile(file, bytes).status, FileStatus::done);
-        EXPECT_EQ(read(file), bytes);
+        ASSERT_EQ(store.rewriteFile(file, bytes, std::string_view(" \0", 2)).status, FileStatus::done);
+        EXPECT_EQ(read(file), bytes) << "no filler is left once the rewrite is done";
+    }
+}
+
+// A name of the temporary file that is already taken: a stale file or a link (never followed) is
+// cleared and the save goes through; a folder is left alone and named.
+TEST_F(FileStoreTest, ATemporaryNameAlreadyTakenIsClearedOrNamedNeverWrittenThrough) {
+    const std::string file = path("Fonika.ini");
+    const std::string temporary = file + ".saving";
+    const std::string other = path("other.ini");
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        bool saved;
+    };
+    const std::vector<Case> cases = {
+        {"a stale file", [&] { write(temporary, "stale"); }, true},
+        {"a read-only stale file",
+         [&] {
+             write(temporary, "stale");
+             fs::permissions(temporary, fs::perms::owner_read);
+         },
+         true},
+        {"a link to another file", [&] { fs::create_symlink(other, temporary); }, true},
+        {"a link to nothing", [&] { fs::create_symlink(path("nowhere"), temporary); }, true},
+        {"a folder", [&] { fs::create_directory(temporary); }, false},
+    };
+    for (const Case& c : cases) {
+        write(file, "old");
+        write(other, "another program's file");
+        c.make();
+        const FileWrite written = store.replaceFile(file, "new");
+        EXPECT_EQ(read(other), "another program's file") << c.name << ": nothing written through a link";
+        if (c.saved) {
+            EXPECT_EQ(written.status, FileStatus::done) << c.name;
+            EXPECT_EQ(read(file), "new") << c.name;
+            EXPECT_FALSE(fs::is_symlink(file)) << c.name;
+            EXPECT_FALSE(fs::exists(fs::symlink_status(temporary))) << c.name;
+        } else {
+            EXPECT_EQ(written.status, FileStatus::failed) << c.name;
+            EXPECT_EQ(written.obstacle, temporary) << c.name;
+            EXPECT_EQ(written.reason, "is a folder") << c.name;
+            EXPECT_EQ(read(file), "old") << c.name;
+            IniSettingsFile settings(store);
+            const SettingText texts[] = {{"保持前端", "真"}};
+            EXPECT_EQ(settings.writeTexts(file, "菜单配置", texts),
+                      temporary + ", where the save makes its new file before it replaces " + file +
+                          ", is a folder; nothing on disk was changed")
+                << c.name;
+            fs::remove(temporary);
+        }
     }
 }
 

@@ -14,6 +14,11 @@
 //                                asks the window, as the system does before the user logs off,
 //                                whether the session may end; prints its answer (1 = yes)
 //   probe close CAPTION          asks the window to close (WM_CLOSE), as its close box does
+//   probe minimise CAPTION       minimises the window, as its minimise box does
+//   probe has-font FACE          whether the system lists a font family of that name (1 or 0)
+//   probe cover CAPTION          shows a window of its own, always on top, over that window's
+//                                rectangle and activates it, as another program would; runs
+//                                until it is ended
 //   probe record FILE ARGS...    appends the arguments to FILE, one line (a stand-in browser and
 //                                mail program for the about window's links)
 // Output is UTF-8. Exit status 0 on success, 1 when the window or value is not there, 2 on bad
@@ -57,12 +62,13 @@ std::string describe(const char* kind, HWND hwnd) {
     char line[512];
     std::snprintf(line, sizeof line,
                   "%s hwnd=0x%lx outer=%ld,%ld,%ld,%ld client=%ld,%ld clientat=%ld,%ld style=0x%08lx exstyle=0x%08lx visible=%d "
-                  "topmost=%d owner=0x%lx class=",
+                  "topmost=%d owner=0x%lx iconic=%d foreground=%d class=",
                   kind, static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(hwnd)), outer.left, outer.top,
                   outer.right, outer.bottom, client.right, client.bottom, clientOrigin.x, clientOrigin.y, static_cast<unsigned long>(style),
                   static_cast<unsigned long>(exStyle), IsWindowVisible(hwnd) ? 1 : 0,
                   (exStyle & WS_EX_TOPMOST) ? 1 : 0,
-                  static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(GetWindow(hwnd, GW_OWNER))));
+                  static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(GetWindow(hwnd, GW_OWNER))),
+                  IsIconic(hwnd) ? 1 : 0, GetForegroundWindow() == hwnd ? 1 : 0);
     return std::string(line) + utf8(className) + "\n";
 }
 
@@ -147,6 +153,42 @@ int closeWindow(const wchar_t* caption) {
     return window != nullptr && PostMessageW(window, WM_CLOSE, 0, 0) ? 0 : 1;
 }
 
+int minimise(const wchar_t* caption) {
+    HWND window = FindWindowW(nullptr, caption);
+    return window != nullptr && ShowWindow(window, SW_MINIMIZE) >= 0 ? 0 : 1;
+}
+
+int cover(const wchar_t* caption) {
+    HWND window = FindWindowW(nullptr, caption);
+    if (window == nullptr) return 1;
+    RECT r{};
+    GetWindowRect(window, &r);
+    HWND mine = CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"probe cover", WS_POPUP | WS_VISIBLE | WS_BORDER, r.left,
+                                r.top, r.right - r.left, r.bottom - r.top, nullptr, nullptr, nullptr, nullptr);
+    if (mine == nullptr) return 1;
+    SetForegroundWindow(mine);
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+    return 0;
+}
+
+int CALLBACK onFamily(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+    *reinterpret_cast<bool*>(found) = true;
+    return 0;
+}
+
+int hasFont(const wchar_t* face) {
+    LOGFONTW wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynW(wanted.lfFaceName, face, LF_FACESIZE);
+    bool found = false;
+    HDC screen = GetDC(nullptr);
+    EnumFontFamiliesExW(screen, &wanted, onFamily, reinterpret_cast<LPARAM>(&found), 0);
+    ReleaseDC(nullptr, screen);
+    write(found ? "1\n" : "0\n");
+    return 0;
+}
+
 int record(int argc, wchar_t** argv) {
     std::string line;
     for (int n = 3; n < argc; ++n) line += (n > 3 ? " " : "") + utf8(argv[n]);
@@ -176,6 +218,9 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"query-end-session" && argc == 3) return queryEndSession(argv[2]);
     if (command == L"close" && argc == 3) return closeWindow(argv[2]);
     if (command == L"record" && argc >= 3) return record(argc, argv);
+    if (command == L"minimise" && argc == 3) return minimise(argv[2]);
+    if (command == L"cover" && argc == 3) return cover(argv[2]);
+    if (command == L"has-font" && argc == 3) return hasFont(argv[2]);
     write("usage: probe windows CAPTION | regvalue KEY NAME | acp | wait-tray | taskbar-created | forget-icon CAPTION | "
           "query-end-session CAPTION | close CAPTION | record FILE ARGS...\n");
     return 2;
