@@ -96,6 +96,7 @@ public:
     }
     Problem writeStartEntry(const StartEntry&) override { return std::nullopt; }
     Problem removeStartEntry(const StartEntry&) override { return std::nullopt; }
+    bool entryOnlyOnRequest() const override { return false; }
     void showIcon(std::string_view) override {}
     void hideIcon() override {}
     void menuMarksChanged() override {}

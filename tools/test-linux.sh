@@ -9,11 +9,11 @@
 #   3. the program built with AddressSanitizer + UndefinedBehaviorSanitizer and with
 #      ThreadSanitizer: the adapter tests and a few end-to-end tests under each
 #      (tools/test-linux-sanitizers.sh, about two minutes),
-#   4. the Debian package: built with CPack, checked with lintian (no errors), its files and the
+#   4. the Debian package: built with CPack, checked with lintian (no errors, and with its
+#      informational tags shown, none about hardening or maintainer scripts), its files and the
 #      program checked for this build's paths (and the program linked again, to the same bytes:
-#      tools/check-reproducible.sh), and installed,
-#      run and removed on a fresh Debian 12 root (tools/check-deb.sh; as root only, about a minute
-#      and a half, most of it apt).
+#      tools/check-reproducible.sh), and installed, run and removed on a fresh Debian 12 root
+#      (tools/check-deb.sh; as root only, about two minutes, most of it apt).
 # Any failure stops the run with a non-zero exit status.
 #   FONIKA_E2E_JOBS             test modules run at the same time (default 3)
 #   FONIKA_SKIP_PACKAGE_CHECK   set to 1 to leave out the fresh-root check of the package
@@ -43,9 +43,14 @@ step "linux: the Debian package"
 rm -f build/linux/fonika_*.deb
 cmake --build build/linux --target package
 deb=$(ls build/linux/fonika_*.deb)
-lintian_out=$(lintian --tag-display-limit 0 "$deb" 2>&1 | grep -v 'running with root privileges' || true)
+lintian_out=$(lintian -I --tag-display-limit 0 "$deb" 2>&1 | grep -v 'running with root privileges' || true)
 printf '%s\n' "$lintian_out"
 if grep -q '^E:' <<<"$lintian_out"; then echo "lintian reports errors" >&2; exit 1; fi
+# Debian's hardening flags in every binary, and no maintainer scripts (they would keep a removed
+# package in dpkg's records until it is purged).
+if grep -E ': (hardening-|maintscript-)' <<<"$lintian_out"; then
+  echo "lintian finds the package unhardened or with maintainer scripts" >&2; exit 1
+fi
 # Linked again, the program is the same; neither it nor anything in the package holds this build's path.
 tools/check-reproducible.sh linux build/linux/fonika build/linux/fonika-pulse.so "$deb"
 if [ "${FONIKA_SKIP_PACKAGE_CHECK:-0}" = 1 ]; then

@@ -326,6 +326,10 @@ public:
     virtual Problem writeStartEntry(const StartEntry& entry) = 0;
     // Removes the entry if there is one (none there is no problem).
     virtual Problem removeStartEntry(const StartEntry& entry) = 0;
+    // Whether this system's custom is that a program makes its entry only when the user asks for
+    // one (a desktop's autostart folder: nothing starts at log-on that the user did not put
+    // there), rather than from its first start on (the Run value on Windows).
+    virtual bool entryOnlyOnRequest() const = 0;
 };
 
 // The copies of the program that one user starts on one desktop: the first serves the user, and a

@@ -86,14 +86,23 @@ struct Program {
     // Keeps the card once when it next loses the focus (a repeated press on the same symbol).
     bool keepCardOnce = false;
 
-    // The context menu; its check marks are the live settings.
-    MenuTree menu;
+    // The context menu; its check marks are the live settings. As it is made, every setting is
+    // on (the defaults of a first start), except start with the system where the platform makes
+    // start entries only at the user's request: there nothing starts at log-on until the user
+    // checks 随系统启动.
+    MenuTree menu = menuAsMade(ports.startEntry);
 
     // The notification-area icon's tip while the icon is shown (from the main window's creation
     // until it goes); nothing before and after.
     std::optional<std::string> shownIconTip;
 
 private:
+    static MenuTree menuAsMade(const StartEntryPort& startEntry) {
+        MenuTree made;
+        made.menuStartWithSystem.checked = !startEntry.entryOnlyOnRequest();
+        return made;
+    }
+
     ProgramBinding* binding_ = nullptr;
 };
 

@@ -61,6 +61,46 @@ TEST_F(SettingsTest, FirstRunWithoutAFileTakesAllDefaultsAndCreatesTheFileOnlyOn
     EXPECT_EQ(fake.settingsBytes(), firstSaveBytes);
 }
 
+// Where the platform's start entries are made only at the user's request (a desktop's autostart
+// folder), 随系统启动 starts unchecked and nothing is written until the user chooses; the file's
+// own value wins either way, and the other ten settings keep their defaults.
+TEST(StartWithSystemDefault, FollowsThePlatformsCustomUntilTheUserChooses) {
+    struct Case {
+        bool onlyOnRequest;
+        const char* file;  // UTF-8 lines; nullptr: no settings file
+        bool checked;
+    };
+    const Case cases[] = {
+        {false, nullptr, true},
+        {true, nullptr, false},
+        {true, "[菜单配置]\r\n保持前端=假\r\n", false},  // the key missing: the default
+        {true, "[菜单配置]\r\n随系统启动=真\r\n", true},
+        {false, "[菜单配置]\r\n随系统启动=假\r\n", false},
+    };
+    for (const Case& c : cases) {
+        const std::string name =
+            std::string(c.onlyOnRequest ? "on request" : "from the first start") + ", " + (c.file ? c.file : "no file");
+        FakePlatform fake;
+        fake.entriesOnlyOnRequest = c.onlyOnRequest;
+        if (c.file != nullptr) fake.fileStore.files[fake.settingsPath()] = *utf8ToGbk(c.file);
+        Program program(fake.ports());
+        syncSettings(program, false);
+        EXPECT_EQ(program.menu.menuStartWithSystem.checked, c.checked) << name;
+        EXPECT_EQ(fake.startEntry.has_value(), c.checked) << name;
+        EXPECT_EQ(fake.log.count("start.write \"C:\\Program Files\\Fonika\\Fonika.exe\" 隐藏"), c.checked ? 1U : 0U)
+            << name << ": nothing is written that the user did not ask for";
+        for (MenuItem* item : program.menu.settingItems()) {
+            if (item != &program.menu.menuStartWithSystem && item != &program.menu.menuKeepOnTop) {
+                EXPECT_TRUE(item->checked) << name << ": " << item->name;
+            }
+        }
+        syncSettings(program, true);
+        EXPECT_THAT(gbkToUtf8(*fake.settingsBytes()),
+                    ::testing::HasSubstr(std::string("随系统启动=") + (c.checked ? "真" : "假")))
+            << name;
+    }
+}
+
 TEST_F(SettingsTest, TheFileIsBesideTheExecutable) {
     fake.exeDirectory = "D:\\学习\\音标 工具";
     EXPECT_EQ(settingsFilePath(program), "D:\\学习\\音标 工具\\Fonika.ini");

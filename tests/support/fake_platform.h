@@ -258,6 +258,8 @@ public:
     Problem removeStartEntry(const StartEntry& entry) override;
     std::optional<StartEntry> startEntry;
     Problem startEntryProblem;  // set: writing and removing fail with it, and change nothing
+    bool entryOnlyOnRequest() const override { return entriesOnlyOnRequest; }
+    bool entriesOnlyOnRequest = false;  // as on Windows; true as a desktop's autostart folder
 
     // ---- notification icon ----
     void showIcon(std::string_view tip) override;

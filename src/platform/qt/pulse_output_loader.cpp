@@ -31,7 +31,10 @@ void PulseOutputLoader::start() {
     const std::string path = executablePath();
     const std::string directory = path.substr(0, path.rfind('/'));
     const std::string name = std::string(pulseOutputModuleName) + ".so";
-    for (const std::string& candidate : {directory + "/" + name, directory + "/../lib/fonika/" + name}) {
+    // Beside the program in the build folder (and a copy of the folder); installed, in the
+    // private folder of the architecture's library folder.
+    const std::string installed = directory + "/" + FONIKA_MODULE_DIR_FROM_BIN + "/" + name;
+    for (const std::string& candidate : {directory + "/" + name, installed}) {
         module_ = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (module_ != nullptr) break;
     }

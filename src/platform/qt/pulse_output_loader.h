@@ -2,7 +2,7 @@
 //   + SoundOutputPort: the mixer attached when the program is made, detached (the module's output
 //     stopped) before it goes
 //   + loads the module once the window is up (beside the executable in the build folder, or in
-//     ../lib/fonika/ once installed) and starts its output over the mixer
+//     ../lib/<architecture>/fonika/ once installed) and starts its output over the mixer
 //   + wakes the output when the mixer starts a clip or stops them all
 //   - a missing module leaves the program silent, with one warning on stderr
 #pragma once

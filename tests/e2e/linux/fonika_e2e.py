@@ -33,7 +33,7 @@ import pipewire  # noqa: E402
 import sound  # noqa: E402
 import xdesktop  # noqa: E402
 from chart import ASSETS, CAPTION, MENU_ITEMS, box_centre as centre, edges  # noqa: E402,F401
-from settings_file import SETTING_KEYS, settings_file_bytes as settings_file_text  # noqa: E402,F401
+from settings_file import SETTING_KEYS, settings_file_bytes as settings_file_text, with_off  # noqa: E402,F401
 from sound import RATE, find_onsets, heard_clips  # noqa: E402,F401
 from waiting import stop_process, wait_until  # noqa: E402,F401
 from xdesktop import (Image, XTest, cursor_image, differing_pixels, load_picture,  # noqa: E402,F401
@@ -49,6 +49,10 @@ SCREEN = (1280, 1024)
 # notification area (TrayIcon::trayGraceMs), in seconds.
 TRAY_GRACE = 2.0
 SINK = "test_sink"
+
+# The eleven settings after a first start (no settings file): every one on but 随系统启动, as
+# nothing may start at log-on that the user did not ask for.
+FIRST_START = with_off("随系统启动")
 
 # The chart's hot spots (panel pixels): symbol i and category k as (left, top, right, bottom).
 SYMBOL = [None] + [edges(spot) for spot in chart.SYMBOL_SPOTS[1:]]
@@ -387,6 +391,62 @@ class Session:
         return process, wid
 
 
+def process_of(executable, parent=None):
+    """The id of a process that runs the executable (and is the parent's child, when given)."""
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            if os.readlink("/proc/%s/exe" % entry) != executable:
+                continue
+            if parent is not None:
+                with open("/proc/%s/stat" % entry) as f:
+                    if int(f.read().rsplit(")", 1)[1].split()[1]) != parent:
+                        continue
+            return int(entry)
+        except OSError:
+            continue
+    return None
+
+
+def set_child_subreaper(on):
+    """Makes this process adopt the orphaned processes of its descendants (or stops it)."""
+    import ctypes
+    PR_SET_CHILD_SUBREAPER = 36
+    if ctypes.CDLL(None, use_errno=True).prctl(PR_SET_CHILD_SUBREAPER, int(on), 0, 0, 0) != 0:
+        raise OSError(ctypes.get_errno(), "prctl(PR_SET_CHILD_SUBREAPER)")
+
+
+class AdoptedProcess:
+    """A process that another one started and left to this one (see Program.launch_entry),
+    waited for as subprocess.Popen waits for a child."""
+
+    def __init__(self, pid):
+        self.pid, self.returncode = pid, None
+
+    def poll(self):
+        if self.returncode is None:
+            done, status = os.waitpid(self.pid, os.WNOHANG)
+            if done:
+                self.returncode = os.waitstatus_to_exitcode(status)
+        return self.returncode
+
+    def wait(self, timeout=None):
+        deadline = None if timeout is None else time.monotonic() + timeout
+        while self.poll() is None:
+            if deadline is not None and time.monotonic() > deadline:
+                raise subprocess.TimeoutExpired("the adopted program", timeout)
+            time.sleep(0.05)
+        return self.returncode
+
+    def send_signal(self, sig):
+        if self.poll() is None:
+            os.kill(self.pid, sig)
+
+    def kill(self):
+        self.send_signal(signal.SIGKILL)
+
+
 class Program:
     """One copy of the program in a folder of its own, with its own autostart folder."""
 
@@ -427,23 +487,32 @@ class Program:
             self.wait_main_window()
         return self
 
+    def launch_entry(self, launcher=("gio", "launch")):
+        """Starts the program as its autostart entry says, through a desktop's launcher (GLib's by
+        default), as a session does at log-on. This process adopts what the launcher leaves
+        behind (it is a child subreaper meanwhile), so the program started can be followed and
+        waited for as a child: start_from_entry. Returns the launcher's result."""
+        env = dict(self.session.program_env, XDG_CONFIG_HOME=self.config_home)
+        set_child_subreaper(True)
+        try:
+            with open(self.log_path, "wb") as log:
+                result = subprocess.run(list(launcher) + [self.autostart_path], env=env, cwd=self.base,
+                                        stdout=log, stderr=subprocess.STDOUT, timeout=30)
+            if result.returncode == 0:
+                pid = wait_until(lambda: process_of(self.executable, parent=os.getpid()),
+                                 what="the program that the entry starts")
+                self.process, self.wrapped, self._pid = AdoptedProcess(pid), False, None
+        finally:
+            set_child_subreaper(False)
+        return result
+
     @property
     def pid(self):
         """The program's process id (a wrapper such as strace runs it as its child)."""
         if not self.wrapped:
             return self.process.pid
-        def child():
-            for entry in os.listdir("/proc"):
-                if not entry.isdigit():
-                    continue
-                try:
-                    if os.readlink("/proc/%s/exe" % entry) == self.executable:
-                        return int(entry)
-                except OSError:
-                    continue
-            return None
         if self._pid is None:
-            self._pid = wait_until(child, what="the program's process")
+            self._pid = wait_until(lambda: process_of(self.executable), what="the program's process")
         return self._pid
 
     def main_window(self, mapped=False):
@@ -725,6 +794,54 @@ def parse_desktop_exec(value):
     if current or started:
         args.append("".join(current))
     return args
+
+
+def parse_systemd_exec(value):
+    r"""Splits a unit's ExecStart value into its arguments, by systemd's rules for command lines
+    (systemd.syntax, systemd.service): a leading prefix such as ":" dropped, words split at blanks
+    and quoted with "..." or '...', C escapes (\\ \" \' \s \n \t \xNN \NNN ...) decoded, then %% made
+    %. An escape it does not know raises ValueError: systemd would keep it as written, and the
+    test should see that. Written here independently of systemd's code."""
+    value = value.lstrip("@-:+!")
+    simple = {"a": 7, "b": 8, "f": 12, "n": 10, "r": 13, "t": 9, "v": 11, "\\": 92, '"': 34, "'": 39, "s": 32}
+    data = value.encode()
+    args, current, quote, started, n = [], bytearray(), None, False, 0
+    while n < len(data):
+        c = chr(data[n])
+        if c == "\\":
+            e = chr(data[n + 1]) if n + 1 < len(data) else ""
+            if e in simple:
+                current.append(simple[e])
+                n += 2
+            elif e == "x":
+                current.append(int(data[n + 2:n + 4], 16))
+                n += 4
+            elif e in "01234567" and e != "":
+                current.append(int(data[n + 1:n + 4], 8))
+                n += 4
+            else:
+                raise ValueError("escape that systemd keeps as written: %r in %r" % (data[n:n + 2], value))
+            started = True
+            continue
+        if quote:
+            if c == quote:
+                quote = None
+            else:
+                current.append(data[n])
+        elif c in "\"'":
+            quote, started = c, True
+        elif c in " \t":
+            if current or started:
+                args.append(bytes(current))
+            current, started = bytearray(), False
+        else:
+            current.append(data[n])
+        n += 1
+    if quote:
+        raise ValueError("unterminated quote in ExecStart: %r" % value)
+    if current or started:
+        args.append(bytes(current))
+    return [os.fsdecode(a.replace(b"%%", b"%")) for a in args]
 
 
 TEST_USER = "fonika-e2e"

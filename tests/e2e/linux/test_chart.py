@@ -5,9 +5,9 @@ import signal
 import time
 import unittest
 
-from fonika_e2e import (CAPTION, CATEGORY, CATEGORY_LISTS, RATE, SCREEN, SYMBOL, ProgramTest, card_picture, centre,
-                        chart_picture, cursor_image, differing_pixels, find_onsets, frame_band, frame_colour_count,
-                        settings_file_text, wait_until, window_property)
+from fonika_e2e import (CAPTION, CATEGORY, CATEGORY_LISTS, FIRST_START, RATE, SCREEN, SYMBOL, ProgramTest,
+                        card_picture, centre, chart_picture, cursor_image, differing_pixels, find_onsets, frame_band,
+                        frame_colour_count, settings_file_text, wait_until, window_property)
 from press_frames import judge_press, watch_press
 from settings_file import with_off
 
@@ -333,7 +333,7 @@ class ReadAloudTest(ProgramTest):
                 program.key(close)
             code = program.exit_code(timeout=5)
             self.assertEqual(code, 0, "%s after 1000 presses: exit code %r; log:\n%s" % (close, code, program.log()))
-            self.assertEqual(program.settings_bytes(), settings_file_text([True] * 11), close)
+            self.assertEqual(program.settings_bytes(), settings_file_text(FIRST_START), close)
 
 
 class CardTest(ProgramTest):

@@ -13,7 +13,7 @@ import subprocess
 import time
 import unittest
 
-from fonika_e2e import (PROGRAM, SETTING_KEYS, SOUND_MODULE, ProgramTest, as_user, ordinary_user, settings_file_text,
+from fonika_e2e import (FIRST_START, PROGRAM, SETTING_KEYS, SOUND_MODULE, ProgramTest, as_user, ordinary_user, settings_file_text,
                         wait_until)
 from settings_file import (ALL_ON, BYTE_ORDER_MARKS, NOTEPAD_UTF8, TWO_OFF_WITH_COMMENT, read_settings, saved_values,
                            with_off)
@@ -48,7 +48,7 @@ class SettingsFileFaultTest(ProgramTest):
         self.assertTrue(saved.startswith(b"\x00\xff\xfe garbage \x81\r\n"), "lines it does not own are kept")
         values = read_settings(saved)
         self.assertEqual([values.get(k) for k in SETTING_KEYS],
-                         ["真"] * 8 + ["假", "假", "真"])
+                         ["真"] * 8 + ["假", "假", "假"], "随系统启动 is missing: off until the user asks")
 
     def test_a_read_only_file_beside_the_program_is_left_unchanged_and_the_settings_go_to_the_users_folder(self):
         original = settings_file_text(with_off("保持前端"))
@@ -63,7 +63,7 @@ class SettingsFileFaultTest(ProgramTest):
         with open(program.settings_path, "rb") as f:
             self.assertEqual(f.read(), original)
         with open(program.user_settings_path, "rb") as f:
-            self.assertEqual(f.read(), settings_file_text(with_off("保持前端")))
+            self.assertEqual(f.read(), settings_file_text(with_off("保持前端", "随系统启动")))
         self.assertEqual(sorted(os.listdir(program.folder)), ["Fonika.ini", "fonika", "fonika-pulse.so"])
         self.assertEqual(problem_lines(program), [])
 
@@ -149,7 +149,8 @@ class SettingsFileFaultTest(ProgramTest):
                     self.assertEqual((stat.S_IFMT(now.st_mode), now.st_rdev, now.st_ino),
                                      (stat.S_IFMT(followed.st_mode), followed.st_rdev, followed.st_ino))
                 with open(program.user_settings_path, "rb") as f:
-                    self.assertEqual(f.read(), settings_file_text(with_off("保持前端")), "saved in the user's folder")
+                    self.assertEqual(f.read(), settings_file_text(with_off("保持前端", "随系统启动")),
+                                     "saved in the user's folder")
 
     def test_a_stale_temporary_name_is_cleared_or_named_and_never_written_through(self):
         """Fonika.ini.saving left by a crash, or put there: a plain file or a link (to another file)
@@ -362,7 +363,11 @@ class OddProcessTest(ProgramTest):
         self.assertFalse(program.always_on_top(), "the file beside the program was read")
         entry = wait_until(lambda: os.path.exists(program.autostart_path) and open(program.autostart_path, "rb").read(),
                            what="the autostart entry")
-        self.assertIn(b"\nExec=" + os.fsencode(program.executable) + " 隐藏\n".encode(), entry)
+        # A desktop file is UTF-8: the path is in it in escapes, which the entry's command decodes
+        # (AutostartTest launches it), and no TryExec can name it.
+        self.assertNotIn(os.fsencode(program.folder), entry)
+        self.assertNotIn(b"TryExec=", entry)
+        entry.decode("utf-8")
         program.hover_symbol(7)
         recorder.wait_for_onsets(7)  # the sound module was found beside the program
         program.hover_empty()
@@ -375,7 +380,7 @@ class OddProcessTest(ProgramTest):
     def test_without_home_no_start_entry_is_written_and_standard_error_says_so(self):
         stray = "/.config/autostart/Tavimo(Qira).desktop"
         there_before = os.path.exists(stray)
-        program = self.program(start=False)
+        program = self.program(start=False, settings=settings_file_text(ALL_ON))  # 随系统启动 asked for
         try:
             program.start(wrapper=["env", "-uHOME", "-uXDG_CONFIG_HOME"])
             self.assertEqual(os.path.exists(stray), there_before, "no entry in /.config")
@@ -404,7 +409,7 @@ class NoAudioServerTest(ProgramTest):
         self.session.xdotool("windowactivate", "--sync", box["id"])
         program.key("Return")
         self.close_with_escape(program)
-        self.assertEqual(program.settings_bytes(), settings_file_text([True] * 11))
+        self.assertEqual(program.settings_bytes(), settings_file_text(FIRST_START))
 
 
 class KilledDuringSaveTest(ProgramTest):

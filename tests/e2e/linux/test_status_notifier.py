@@ -11,7 +11,7 @@ import re
 import time
 import unittest
 
-from fonika_e2e import (MENU_ITEMS, SCREEN, TRAY_GRACE, ProgramTest, run, settings_file_text, wait_until,
+from fonika_e2e import (FIRST_START, MENU_ITEMS, SCREEN, TRAY_GRACE, ProgramTest, run, settings_file_text, wait_until,
                         window_info)
 from settings_file import with_off
 
@@ -124,8 +124,8 @@ class StatusNotifierTest(ProgramTest):
         layout = self.menu_layout(item)
         self.assertEqual([label for _id, label, _state in layout if label != "-"], MENU_ITEMS)
         self.assertEqual([label for _id, label, _state in layout].count("-"), 6, "the six separators")
-        self.assertEqual([state for _id, _label, state in layout if state is not None], [1] * 11,
-                         "the eleven settings as check items, all checked at first")
+        self.assertEqual([state for _id, _label, state in layout if state is not None],
+                         [int(on) for on in FIRST_START], "the eleven settings as check items, as a first start has them")
         ids = {label: n for n, label, _state in layout}
 
         # The bar's own menu, chosen in with the keyboard as a person may: 保持前端 is the ninth
@@ -157,7 +157,7 @@ class StatusNotifierTest(ProgramTest):
         program.focus()
         program.key("alt+F4")
         self.assertEqual(program.exit_code(), 0)
-        self.assertEqual(program.settings_bytes(), settings_file_text(with_off("保持前端", "Esc键退出")))
+        self.assertEqual(program.settings_bytes(), settings_file_text(with_off("保持前端", "Esc键退出", "随系统启动")))
 
     def test_after_the_tray_restarts_the_icon_is_back_with_its_menu(self):
         program = self.program()

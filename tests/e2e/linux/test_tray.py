@@ -4,7 +4,7 @@ button's release, the tip, and a tray host that appears late or restarts."""
 import time
 import unittest
 
-from fonika_e2e import TRAY_GRACE, ProgramTest, settings_file_text, wait_until
+from fonika_e2e import FIRST_START, TRAY_GRACE, ProgramTest, settings_file_text, wait_until
 
 
 class HiddenStartTest(ProgramTest):
@@ -112,7 +112,7 @@ class TrayHostTest(ProgramTest):
         self.session.click(1)
         wait_until(program.is_mapped, what="the icon to work after the restart")
         self.close_with_escape(program)
-        self.assertEqual(program.settings_bytes(), settings_file_text([True] * 11))
+        self.assertEqual(program.settings_bytes(), settings_file_text(FIRST_START))
 
 
 class NoNotificationAreaTest(ProgramTest):

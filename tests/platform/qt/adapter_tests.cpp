@@ -213,6 +213,39 @@ private slots:
         QCOMPARE(qt::desktopExecValue("/tmp/\xff\xfe/fonika", {hidden}), std::string("/tmp/\xff\xfe/fonika 隐藏"));
     }
 
+    // GLib looks for the command's program before it turns %% into %: such a path goes to env,
+    // or, where env would take it for a variable (an =), to sh; so does a path that is no UTF-8,
+    // as a desktop file holds only UTF-8. sh gets it in octal escapes (every backslash and byte
+    // above ASCII), which printf %b decodes. Every other path is the command itself.
+    void commandHandsToShWhatALauncherCannotTakeAsTheProgram() {
+        const std::string hidden = "隐藏";
+        const std::string shell = R"(sh -c "p=\\$(printf %%b. \\"\\$0\\") && exec \\"\\${p%%.}\\" \\"\\$@\\"" )";
+        struct Case {
+            std::string path;
+            std::string command;
+        };
+        const Case cases[] = {
+            {"/usr/bin/fonika", "/usr/bin/fonika 隐藏"},
+            {"/home/li/音标 工具/fonika", "\"/home/li/音标 工具/fonika\" 隐藏"},
+            {"/tmp/a\"b`c$d\\e/fonika", qt::desktopExecValue("/tmp/a\"b`c$d\\e/fonika", {hidden})},
+            {"/tmp/100%/fonika", "env /tmp/100%%/fonika 隐藏"},
+            {"/tmp/100% \\ 音/fonika", R"(env "/tmp/100%% \\\\ 音/fonika" 隐藏)"},
+            {"/tmp/\xff\xfe/fonika", shell + R"("/tmp/\\\\377\\\\376/fonika" 隐藏)"},
+            {"/tmp/a=100% \\ 音/fonika", shell + R"("/tmp/a=100%% \\\\134 \\\\351\\\\237\\\\263/fonika" 隐藏)"},
+        };
+        for (const Case& c : cases) {
+            QCOMPARE(QByteArray::fromStdString(qt::desktopCommand(c.path, {hidden})), QByteArray::fromStdString(c.command));
+        }
+
+        // The entry is UTF-8 throughout; TryExec names the plain path, and a path that is no
+        // UTF-8 cannot be named there.
+        const std::string odd = qt::desktopEntryText({"Tavimo(Qira)", "/tmp/\xff\xfe/fonika", hidden});
+        QCOMPARE(QString::fromUtf8(odd).toUtf8().toStdString(), odd);
+        QVERIFY(odd.find("TryExec") == std::string::npos);
+        const std::string percent = qt::desktopEntryText({"Tavimo(Qira)", "/tmp/100%/fonika", hidden});
+        QVERIFY(percent.find("\nTryExec=/tmp/100%/fonika\n") != std::string::npos);
+    }
+
     void autostartFolderFollowsXdgConfigHomeThenHome() {
         const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
         const QByteArray savedHome = qgetenv("HOME");
@@ -252,9 +285,10 @@ private slots:
         const QString path = config.path() + QStringLiteral("/autostart/Tavimo(Qira).desktop");
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
+        // Shown as the launcher is, and skipped by launchers once the program is gone.
         QCOMPARE(QString::fromUtf8(file.readAll()),
-                 QStringLiteral("[Desktop Entry]\nType=Application\nName=Tavimo(Qira)\n"
-                                "Exec=\"/opt/Fonika Qira/fonika\" 隐藏\nTerminal=false\n"));
+                 QStringLiteral("[Desktop Entry]\nType=Application\nName=Fonika(Qira)\nIcon=org.example.fonika\n"
+                                "TryExec=/opt/Fonika Qira/fonika\nExec=\"/opt/Fonika Qira/fonika\" 隐藏\nTerminal=false\n"));
         file.close();
         QFile other(config.path() + QStringLiteral("/autostart/other.desktop"));
         QVERIFY(other.open(QIODevice::WriteOnly));
