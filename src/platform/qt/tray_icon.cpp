@@ -52,7 +52,7 @@ void TrayIcon::start() {
         connect(watcher_.get(), &QDBusServiceWatcher::serviceOwnerChanged, this,
                 [this] {
                     // The watcher went, or a new one came (which has no items yet, and a host
-                    // only once one registers with it): the X tray meanwhile.
+                    // only once one registers with it).
                     item_.reset();
                     chooseTray();
                 });
@@ -69,7 +69,7 @@ void TrayIcon::chooseTray() {
     if (!shown_) return;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !bus.interface()->isServiceRegistered(watcherService)) {
-        useEmbedded();
+        noHost();
         return;
     }
     QDBusMessage call = QDBusMessage::createMethodCall(watcherService, watcherPath,
@@ -83,7 +83,7 @@ void TrayIcon::chooseTray() {
         if (host.isValid() && host.value().variant().toBool()) {
             useStatusNotifier();
         } else {
-            useEmbedded();
+            noHost();
         }
     });
 }
@@ -92,6 +92,7 @@ void TrayIcon::useStatusNotifier() {
     if (!shown_) return;
     if (item_) return;
     icon_.reset();
+    usedStatusNotifier_ = true;
     StatusNotifierItem::Handlers handlers;
     handlers.activate = [this] {
         if (shown_) onNotifyIconMouse(binding_.program(), notifyIconLeftButtonDown);
@@ -109,6 +110,18 @@ void TrayIcon::useStatusNotifier() {
                                                  std::move(handlers));
     if (!item_->publish()) {
         item_.reset();
+        useEmbedded();
+    }
+}
+
+void TrayIcon::noHost() {
+    item_.reset();
+    // Qt settles on its tray once, when its first tray icon is made: made while no D-Bus host is
+    // there, the icon stays in the X tray for good. A program that began on a D-Bus tray makes
+    // none later, where Qt might settle on a D-Bus host that has just come (and put an icon of its
+    // own beside the program's): it waits for the host instead.
+    if (qtSettledOnX_ || !usedStatusNotifier_) {
+        qtSettledOnX_ = true;
         useEmbedded();
     }
 }

@@ -6,9 +6,12 @@
 //   + otherwise an X tray (XEmbed) through QSystemTrayIcon: a left press reaches the core's
 //     onNotifyIconMouse as the left button's press, a right release as the right button's release,
 //     which opens the program's own menu (Qt's context menu is not used)
-//   + the icon moves between the two as the watcher comes and goes (a panel started after the
-//     program, or restarted); Qt docks an X tray icon once a tray appears and again after it
-//     restarts, so the core never needs to hear of a shell restart
+//   + the icon moves to a D-Bus tray that comes after the program started in an X tray (a panel
+//     started late), and back when it goes; on a D-Bus tray it follows the watcher when it
+//     restarts; Qt docks an X tray icon once a tray appears and again after it restarts, so the
+//     core never needs to hear of a shell restart
+//   - a program that started on a D-Bus tray waits for one when it goes, rather than make an X
+//     tray icon (Qt decides once which tray its icons use, and might take a D-Bus host then)
 //   + made as soon as the event loop runs (before any user input can reach the program), with the
 //     program icon and the core's tip; hidden again when the core hides it
 //   + when neither tray is there two seconds after the icon was first shown, the core hears that
@@ -55,6 +58,8 @@ private:
     // Looks for a D-Bus tray host and puts the icon in the tray that is there.
     void chooseTray();
     void useStatusNotifier();
+    // No D-Bus host is there (or none yet): the X tray, unless Qt might take a D-Bus one then.
+    void noHost();
     void useEmbedded();
     void checkPlaced();
     void activated(QSystemTrayIcon::ActivationReason reason);
@@ -68,6 +73,8 @@ private:
     QString tip_;
     bool shown_ = false;
     bool started_ = false;
+    bool usedStatusNotifier_ = false;
+    bool qtSettledOnX_ = false;  // a Qt tray icon was made while no D-Bus host was there
     bool awaitingRightRelease_ = false;
 };
 

@@ -84,7 +84,7 @@ class StatusNotifierTest(ProgramTest):
             last[0] = box
             return box if settled else None
         left, top, right, bottom = wait_until(drawn, interval=0.2, what="the icon in the tray bar")
-        self.assertLessEqual((right - left + 1, bottom - top + 1), (32, 32), "one icon")
+        self.assertLessEqual((right - left + 1, bottom - top + 1), (32, 32), "one icon: %s" % self.session.status_notifier_items())
         return (left + right) // 2, SCREEN[1] - 32 + (top + bottom) // 2
 
     def test_started_hidden_the_icon_shows_on_the_bus_and_shows_the_chart_and_the_menu(self):
