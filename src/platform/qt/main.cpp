@@ -9,6 +9,7 @@
 #include "autostart_entry.h"
 #include "card_window.h"
 #include "chart_panel.h"
+#include "command_options.h"
 #include "file_store.h"
 #include "main_window.h"
 #include "message_box.h"
@@ -26,6 +27,10 @@
 
 int main(int argc, char* argv[]) {
     using namespace fonika;
+
+    // --help and --version answer at once, and an unknown option ends the start: before any
+    // window, settings file or start entry is touched.
+    if (const std::optional<int> exitCode = qt::answerCommandOptions(argc, argv, FONIKA_VERSION)) return *exitCode;
 
     // X where a Wayland session offers it too (Xwayland): the card and the menu need the pointer's
     // position and their own placement, which Wayland gives no client.
