@@ -100,6 +100,7 @@ public:
     bool entryOnlyOnRequest() const override { return false; }
     void showIcon(std::string_view) override {}
     void hideIcon() override {}
+    void menuMarksChanged() override {}
     bool becomeFirstCopy() override { return true; }
     void askFirstCopyToShow() override {}
 };

@@ -24,9 +24,17 @@ e2e_tests=(
   test_chart.HoverTest.test_hover_frames_the_symbol_plays_it_once_and_shows_its_card_beside_the_pointer
   test_chart.ReadAloudTest.test_hovering_a_symbol_with_sound_ends_the_read_aloud
   test_chart.ReadAloudTest.test_closing_during_a_read_aloud_saves_and_ends_the_program
+  test_chart.ReadAloudTest.test_a_burst_of_label_presses_holds_up_no_close
   test_sound.ServerRestartTest
   test_tray.IconMouseTest.test_the_menu_opens_on_the_right_release_and_is_the_chart_menu
   test_settings.CloseTest.test_exit_saves_and_ends_at_once_while_the_card_is_shown
+)
+# Under AddressSanitizer only: the D-Bus tray item and its exported menu. Its code runs on the
+# window thread alone; what crosses threads there is QtDBus handing each message, with every
+# string and variant in it, to its own thread and back under locks of Qt's and libdbus's, which
+# ThreadSanitizer cannot see in libraries built without it.
+asan_only_tests=(
+  test_status_notifier.StatusNotifierTest.test_the_tray_shows_the_programs_own_menu_and_its_choices_run_the_programs_commands
 )
 
 presets=("$@")
@@ -35,8 +43,10 @@ failed=()
 for preset in "${presets[@]}"; do
   build=build/$preset
   reports=$PWD/$build/sanitizer-reports
+  tests=("${e2e_tests[@]}")
   case "$preset" in
     linux-sanitize)
+      tests+=("${asan_only_tests[@]}")
       options=("ASAN_OPTIONS=log_path=$reports/asan:detect_leaks=1"
                "LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0"
                "UBSAN_OPTIONS=log_path=$reports/ubsan:print_stacktrace=1:halt_on_error=1") ;;
@@ -55,9 +65,9 @@ for preset in "${presets[@]}"; do
   step "$preset: unit tests of the Qt adapters (offscreen)"
   env "${options[@]}" QT_QPA_PLATFORM=offscreen "$build/fonika_qt_adapter_tests" || ok=0
 
-  step "$preset: end-to-end tests (${#e2e_tests[@]})"
+  step "$preset: end-to-end tests (${#tests[@]})"
   env "${options[@]}" FONIKA_PROGRAM="$PWD/$build/fonika" \
-    /usr/bin/python3 tests/e2e/linux/run_e2e.py -j "${FONIKA_E2E_JOBS:-3}" "${e2e_tests[@]}" || ok=0
+    /usr/bin/python3 tests/e2e/linux/run_e2e.py -j "${FONIKA_E2E_JOBS:-3}" "${tests[@]}" || ok=0
 
   found=$(find "$reports" -type f | sort)
   if [ -n "$found" ]; then

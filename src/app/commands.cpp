@@ -36,6 +36,7 @@ void runMenuCommand(Program& program, MenuItem& item) {
         if (&item == &menu.menuKeepOnTop) program.ports.mainWindow.setAlwaysOnTop(item.checked);
         if (&item == &menu.menuEscExits) program.ports.mainWindow.setEscCloses(item.checked);
         if (&item == &menu.menuStartWithSystem) applyStartWithSystem(program);
+        program.ports.trayIcon.menuMarksChanged();
         return;
     }
     if (&item == &menu.menuHelp) {
@@ -67,6 +68,12 @@ void onNotifyIconMouse(Program& program, std::int32_t mouseMessage) {
     } else if (mouseMessage == notifyIconRightButtonUp) {
         popUpContextMenu(program);
     }
+}
+
+std::vector<MenuEntry> notifyIconMenuEntries(Program& program) { return buildMenuEntries(program.menu); }
+
+void onNotifyIconMenuChosen(Program& program, std::int32_t id) {
+    if (MenuItem* item = menuItemById(program.menu, id)) runMenuCommand(program, *item);
 }
 
 }  // namespace fonika

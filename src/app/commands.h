@@ -37,4 +37,12 @@ inline constexpr std::int32_t notifyIconRightButtonUp = 0x0205;
 // (moves over the icon, the other presses and releases, double-clicks) does nothing.
 void onNotifyIconMouse(Program& program, std::int32_t mouseMessage);
 
+// The menu of a tray that shows the icon's menu itself (a D-Bus tray reads it when it opens the
+// menu): the context menu's entries with their check marks as they stand now, the same ids.
+std::vector<MenuEntry> notifyIconMenuEntries(Program& program);
+
+// An entry of that menu was chosen: its item's command runs, as after a choice in the context
+// menu (an id that names no item runs nothing).
+void onNotifyIconMenuChosen(Program& program, std::int32_t id);
+
 }  // namespace fonika

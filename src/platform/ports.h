@@ -260,6 +260,8 @@ struct MenuEntry {
     bool separator = false;
     bool checked = false;
     bool disabled = false;
+    bool checkable = false;  // a setting: it shows a mark while checked
+    friend bool operator==(const MenuEntry&, const MenuEntry&) = default;
 };
 
 class MenuPort {
@@ -403,9 +405,11 @@ public:
 
 // The notification-area icon: the program's own icon with a tip, as long as the main window
 // exists. What the user does with it, and the desktop's tray coming back after a restart, reach
-// the program as events: the icon's mouse messages (onNotifyIconMouse, app/commands.h), the
-// shell restarted (shell/notify_icon.h). The platform keeps the icon in the tray while it is
-// shown; a tray that is not there yet, or goes away, is no failure.
+// the program as events: the icon's mouse messages (onNotifyIconMouse, app/commands.h), an entry
+// chosen in a menu that the tray shows itself (onNotifyIconMenuChosen, app/commands.h), the shell
+// restarted, a desktop with no notification area at all (both shell/notify_icon.h). The platform
+// keeps the icon in the tray while it is shown; a tray that is not there yet, or goes away, is no
+// failure.
 class TrayIconPort {
 public:
     virtual ~TrayIconPort() = default;
@@ -413,6 +417,10 @@ public:
     // shell has restarted, it puts the icon back.
     virtual void showIcon(std::string_view tip) = 0;
     virtual void hideIcon() = 0;
+    // A check mark of the context menu changed. A tray that shows the program's menu itself (it
+    // reads the entries when it opens the menu: notifyIconMenuEntries, app/commands.h) is told to
+    // read them again; a platform whose icon opens the program's own menu does nothing.
+    virtual void menuMarksChanged() = 0;
 };
 
 }  // namespace fonika

@@ -80,6 +80,9 @@ struct Program {
     std::int32_t lastSpotIndex = 0;
     // Asks a running category read-aloud to end after its current wait.
     bool readAloudStop = false;
+    // The category whose read-aloud a label press is about to start once it has handled what came
+    // in with it; a later label press handled meanwhile replaces it. 0 while no press is waiting.
+    std::int32_t pendingCategory = 0;
     // Keeps the card once when it next loses the focus (a repeated press on the same symbol).
     bool keepCardOnce = false;
 

@@ -93,10 +93,11 @@ TEST_F(CommandsTest, ThreeTogglesApplyTheirNewStateAtOnce) {
     ASSERT_TRUE(fake.startEntry) << "checked again: back at once";
     EXPECT_EQ(fake.startEntry->executablePath, "C:\\Program Files\\Fonika\\Fonika.exe");
     EXPECT_EQ(fake.startEntry->argument, "隐藏");
-    // The plain toggles change nothing but the mark.
+    // The plain toggles change nothing but the mark (of which a tray that shows the menu itself
+    // hears, as of every toggle).
     fake.calls.clear();
     choose("移过时发音");
-    EXPECT_THAT(fake.calls, ElementsAre("menu 103,103"));
+    EXPECT_THAT(fake.calls, ElementsAre("menu 103,103", "icon.menuChanged"));
 }
 
 TEST_F(CommandsTest, TheMenusThreePixelsGrowWithTheScreenUnderThePointer) {
@@ -210,6 +211,38 @@ TEST_F(CommandsTest, TheIconsLeftPressTogglesTheWindowAndItsRightReleaseOpensThe
     fake.calls.clear();
     onNotifyIconMouse(program, 0x0205);
     EXPECT_THAT(fake.calls, ElementsAre("menu 103,103")) << "the menu, and the window left as it was";
+}
+
+TEST_F(CommandsTest, TheMenuATrayShowsItselfIsTheContextMenuAndAChoiceInItRunsTheItemsCommand) {
+    program.menu.menuHoverPopup.checked = false;
+    popUpContextMenu(program);  // dismissed
+    EXPECT_EQ(notifyIconMenuEntries(program), fake.lastMenu) << "the same entries, ids and marks";
+    std::vector<std::string> checkable;
+    for (const MenuEntry& e : notifyIconMenuEntries(program)) {
+        if (e.checkable) checkable.push_back(e.caption);
+    }
+    EXPECT_THAT(checkable, ElementsAre("移过时发音", " Ctrl键时忽略", "移过时弹出", " Ctrl键时忽略", "点击时发音",
+                                       " Ctrl键时忽略", "点击时弹出", " Ctrl键时忽略", "保持前端", "Esc键退出",
+                                       "随系统启动"))
+        << "the eleven settings, unchecked ones too";
+
+    fake.calls.clear();
+    onNotifyIconMenuChosen(program, *menuIdOf(program.menu, program.menu.menuKeepOnTop));
+    EXPECT_THAT(fake.calls, ElementsAre("main.onTop 0", "icon.menuChanged")) << "applied, and the tray told";
+    const auto onTop = *menuIdOf(program.menu, program.menu.menuKeepOnTop);
+    EXPECT_FALSE(notifyIconMenuEntries(program)[static_cast<std::size_t>(onTop - 1)].checked);
+
+    fake.calls.clear();
+    onNotifyIconMenuChosen(program, *menuIdOf(program.menu, program.menu.menuHelp));
+    EXPECT_EQ(fake.log.count("message 信息："), 1U) << "a command runs as from the context menu";
+    fake.calls.clear();
+    for (const std::int32_t nothing : {0, -1, 22, *menuIdOf(program.menu, program.menu.menuSep1),
+                                       *menuIdOf(program.menu, program.menu.menuCancel)}) {
+        onNotifyIconMenuChosen(program, nothing);
+    }
+    EXPECT_THAT(fake.calls, IsEmpty());
+    EXPECT_THROW(onNotifyIconMenuChosen(program, *menuIdOf(program.menu, program.menu.menuExit)), ProgramExit);
+    EXPECT_EQ(fake.log.count("file.replace Fonika.ini"), 1U) << "退出 saved the settings";
 }
 
 // Showing means restored and in front: a window that is minimised, or that another window covers,

@@ -341,6 +341,8 @@ void FakePlatform::hideIcon() {
     log.add("icon.hide");
 }
 
+void FakePlatform::menuMarksChanged() { log.add("icon.menuChanged"); }
+
 bool FakePlatform::becomeFirstCopy() {
     log.add("copies.claim");
     return !anotherCopyRuns;

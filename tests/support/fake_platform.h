@@ -9,7 +9,7 @@
 //   main.load | main.visible 0|1 | main.onTop 0|1 | main.escCloses 0|1 | main.size W,H
 //   loop | menu X,Y | message CAPTION | about.open | about.restore | about.activate | about.close |
 //   about.drag | file.read NAME | file.replace NAME | file.rewrite NAME | start.write "PATH" ARGUMENT |
-//   start.remove | icon.show TIP | icon.hide | exit N | problem LINE | fatal LINE |
+//   start.remove | icon.show TIP | icon.hide | icon.menuChanged | exit N | problem LINE | fatal LINE |
 //   main.front | copies.claim | copies.askToShow
 // where NAME is the file's name without its folder, and "play N" is the mixer starting clip N.
 #pragma once
@@ -267,6 +267,7 @@ public:
     // ---- notification icon ----
     void showIcon(std::string_view tip) override;
     void hideIcon() override;
+    void menuMarksChanged() override;
     std::optional<std::string> icon;  // the tip of the icon shown
     int iconShows = 0;
 

@@ -11,6 +11,7 @@
 #include "autostart_entry.h"
 #include "card_window.h"
 #include "chart_panel.h"
+#include "command_options.h"
 #include "file_store.h"
 #include "main_window.h"
 #include "message_box.h"
@@ -29,6 +30,10 @@
 
 int main(int argc, char* argv[]) {
     using namespace fonika;
+
+    // --help and --version answer at once, and an unknown option ends the start: before any
+    // window, settings file or start entry is touched.
+    if (const std::optional<int> exitCode = qt::answerCommandOptions(argc, argv, FONIKA_VERSION)) return *exitCode;
 
     // Qt cannot show a window without two threads of its own (it would wait for ever for the
     // second): without room for them the program says so and ends. The sound output takes one

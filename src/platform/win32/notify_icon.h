@@ -41,6 +41,8 @@ public:
 
     void showIcon(std::string_view tip) override;
     void hideIcon() override;
+    // The icon opens the program's own menu, built afresh with the marks as they stand.
+    void menuMarksChanged() override {}
 
 private:
     // Takes one mouse message of the icon, as the shell reports it.

@@ -45,6 +45,9 @@ SOUND_MODULE = "fonika-pulse.so"
 OTHER_WINDOW = os.path.join(ROOT, "build", "linux", "bench", "linux", "fonika_minimal_window")
 
 SCREEN = (1280, 1024)
+# How long the program waits for a tray to appear before it takes the desktop for one without a
+# notification area (TrayIcon::trayGraceMs), in seconds.
+TRAY_GRACE = 2.0
 SINK = "test_sink"
 
 # The eleven settings after a first start (no settings file): every one on but 随系统启动, as
@@ -176,11 +179,21 @@ class Session:
         self.env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + bus
         self._spawn("dbus-daemon", ["dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=unix:path=" + bus])
         wait_until(lambda: os.path.exists(bus) and self.bus_names() is not None, what="the session bus")
+        self.start_status_notifier()
+
+    def start_status_notifier(self):
+        """The watcher, then the tray bar, which registers with it as a host."""
         self._spawn("status-notifier-watcher", ["status-notifier-watcher"])
         wait_until(lambda: "org.kde.StatusNotifierWatcher" in (self.bus_names() or []), what="the watcher")
         self._spawn("sni-tray", ["gtk-sni-tray-standalone", "--bottom", "--end", "--size", "32"])
         wait_until(lambda: "boolean true" in self.watcher_property("IsStatusNotifierHostRegistered"),
                    what="the tray bar to register with the watcher")
+
+    def stop_status_notifier(self):
+        """Ends the tray bar and the watcher, as a panel that crashes or restarts takes them away."""
+        self._stop("sni-tray")
+        self._stop("status-notifier-watcher")
+        wait_until(lambda: "org.kde.StatusNotifierWatcher" not in (self.bus_names() or []), what="the watcher to go")
 
     def dbus(self, *args, reply=True, check=True):
         """dbus-send on the session bus; its printed reply."""

@@ -164,6 +164,24 @@ def scenario_closing_during_a_read_aloud_saves_and_ends(ctx):
               f"closing during the reading saved {program.settings_bytes()!r}")
 
 
+def scenario_a_burst_of_label_presses_holds_up_no_close(ctx):
+    """A thousand presses on a label, then a close that queues behind them (Esc, the window
+    manager's close): the program ends at once, having saved, rather than after a run or an
+    animation for every press."""
+    d = ctx.desktop
+    for close in ("Escape", "alt+F4"):
+        with launch(ctx, "burst") as program:
+            main = program.main()
+            focus_main(d, main)
+            hover(d, main, *centre(CATEGORY_SPOTS["清辅音"]))
+            d.click(repeat=1000, delay_ms=1)
+            d.key(close)
+            code = program.wait_exit(10)  # generous: the close itself takes well under a second
+            check(code == 0, f"after 1000 presses and {close} the program did not end with code 0 ({code})")
+            check(program.settings_bytes() == settings_file(ALL_ON),
+                  f"the close after 1000 presses saved {program.settings_bytes()!r}")
+
+
 def scenario_installed_where_the_user_cannot_write_the_settings_live_in_appdata(ctx):
     """A copy in a folder the user may not write (as C:\\Program Files\\Fonika): the settings go to
     %APPDATA%\\Fonika\\Fonika.ini, made at the first save, and the next start reads them, so

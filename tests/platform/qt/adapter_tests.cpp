@@ -32,6 +32,7 @@
 #include "pictures.h"
 #include "platform_choice.h"
 #include "popup_menu.h"
+#include "status_notifier_item.h"
 #include "mixer/mixer.h"
 #include "ui/window_designs.h"
 
@@ -444,7 +445,8 @@ private slots:
 
     // ---- the help box ----
     // Not modal: other windows keep answering while it is open; the call returns once it is
-    // dismissed; the CR LF line ends become line breaks.
+    // dismissed; the CR LF line ends become line breaks. No Qt translation is loaded: its one
+    // button says 确定 itself, as the OK button of a Chinese system does, with no icon.
     void helpBoxIsAWarningWithOkThatBlocksOnlyItsCaller() {
         QWidget other;
         other.show();
@@ -455,6 +457,8 @@ private slots:
         Qt::WindowModality modality = Qt::ApplicationModal;
         bool onTop = false, otherEnabled = false;
         int buttons = 0;
+        QString buttonText;
+        bool buttonIcon = true;
         whenShown([&] {
             QMessageBox* box = nullptr;
             for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -468,6 +472,8 @@ private slots:
             onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
             otherEnabled = other.isEnabled() && !QApplication::activeModalWidget();
             buttons = static_cast<int>(box->buttons().size());
+            buttonText = box->button(QMessageBox::Ok)->text();
+            buttonIcon = !box->button(QMessageBox::Ok)->icon().isNull();
             box->button(QMessageBox::Ok)->click();
             return true;
         });
@@ -481,6 +487,47 @@ private slots:
         QVERIFY(onTop);
         QVERIFY(otherEnabled);
         QCOMPARE(buttons, 1);
+        QCOMPARE(buttonText, QStringLiteral("确定"));
+        QVERIFY(!buttonIcon);
+    }
+
+    // ---- the menu a D-Bus tray shows ----
+    // Each kind of entry as dbusmenu describes it; the layout as a host asks for it (the root and
+    // its children, one entry alone, no children, only some properties).
+    void exportedMenuDescribesEachEntryAsItStands() {
+        // id, caption, separator, checked, disabled, checkable
+        const MenuEntry setting{1, "移过时发音", false, false, false, true};
+        const MenuEntry checkedSetting{2, " Ctrl键时忽略", false, true, false, true};
+        const MenuEntry separator{3, "", true, false, false, false};
+        const MenuEntry command{4, "帮助", false, false, false, false};
+        const MenuEntry greyed{5, "a_b", false, false, true, false};
+        const QVariantMap off = qt::dbusMenuProperties(setting);
+        QCOMPARE(off.value("label").toString(), QStringLiteral("移过时发音"));
+        QCOMPARE(off.value("toggle-type").toString(), QStringLiteral("checkmark"));
+        QCOMPARE(off.value("toggle-state").toInt(), 0);
+        QVERIFY(!off.contains("enabled"));
+        QCOMPARE(qt::dbusMenuProperties(checkedSetting).value("toggle-state").toInt(), 1);
+        QCOMPARE(qt::dbusMenuProperties(separator), (QVariantMap{{"type", QStringLiteral("separator")}}));
+        QCOMPARE(qt::dbusMenuProperties(command), (QVariantMap{{"label", QStringLiteral("帮助")}}));
+        const QVariantMap grey = qt::dbusMenuProperties(greyed);
+        QCOMPARE(grey.value("enabled"), QVariant(false));
+        QCOMPARE(grey.value("label").toString(), QStringLiteral("a__b"));  // "_" alone marks a mnemonic
+
+        const std::vector<MenuEntry> entries{setting, checkedSetting, separator, command, greyed};
+        const qt::DBusMenuLayout all = qt::dbusMenuLayout(entries, 0, -1, {});
+        QCOMPARE(all.id, 0);
+        QCOMPARE(all.properties.value("children-display").toString(), QStringLiteral("submenu"));
+        QCOMPARE(all.children.size(), entries.size());
+        for (std::size_t n = 0; n < entries.size(); ++n) {
+            QCOMPARE(all.children[n].id, entries[n].id);
+            QCOMPARE(all.children[n].properties, qt::dbusMenuProperties(entries[n]));
+        }
+        QVERIFY(qt::dbusMenuLayout(entries, 0, 0, {}).children.empty());
+        const qt::DBusMenuLayout one = qt::dbusMenuLayout(entries, 2, -1, {"toggle-state"});
+        QCOMPARE(one.id, 2);
+        QCOMPARE(one.properties, (QVariantMap{{"toggle-state", 1}}));
+        QVERIFY(one.children.empty());
+        QVERIFY(qt::dbusMenuLayout(entries, 99, -1, {}).properties.isEmpty());
     }
 
     // ---- the about window's links ----
