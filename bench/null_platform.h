@@ -35,7 +35,7 @@ public:
     struct Card final : CardWindowPort {
         void load() override {}
         bool exists() const override { return true; }
-        void setPicture(Bytes) override {}
+        void setPicture(PictureBytes) override {}
         Size outerSize() const override { return {309, 314}; }
         void move(std::int32_t, std::int32_t) override {}
         void show() override {}
@@ -80,6 +80,7 @@ public:
     std::int32_t cursorScreenY() const override { return 100; }
     std::int32_t screenWidth() const override { return 1024; }
     std::int32_t screenHeight() const override { return 768; }
+    DisplayScale scaleAtCursor() const override { return {}; }
     std::vector<std::string> commandLineArguments() const override { return {}; }
     std::string executableDirectory() const override { return "C:\\x"; }
     std::string executableFileName() const override { return "x.exe"; }

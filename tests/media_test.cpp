@@ -45,9 +45,15 @@ TEST(EmbeddedMedia, ClipsAreTheFilesInPhonemeOrder) {
     const std::string dir = FONIKA_ASSETS_DIR;
     for (int i = 1; i <= phonemeCount; ++i) {
         EXPECT_TRUE(sameBytes(phonemeClip(i), readFile(dir + "/clips/" + twoDigits(i) + ".wav"))) << i;
-        EXPECT_TRUE(sameBytes(phonemeCard(i), readFile(dir + "/cards/" + twoDigits(i) + ".gif"))) << i;
+        EXPECT_TRUE(sameBytes(phonemeCard(i).natural, readFile(dir + "/cards/" + twoDigits(i) + ".gif"))) << i;
+        EXPECT_TRUE(sameBytes(phonemeCard(i).doubled, readFile(dir + "/2x/cards/" + twoDigits(i) + ".gif"))) << i;
     }
-    EXPECT_TRUE(sameBytes(embedded::chartPicture[0], readFile(dir + "/chart.gif")));
+    const std::pair<const char*, const Bytes*> pictures[] = {
+        {"chart.gif", embedded::chartPicture}, {"logo.gif", embedded::logoPicture}, {"author.gif", embedded::authorPicture}};
+    for (const auto& [file, table] : pictures) {
+        EXPECT_TRUE(sameBytes(table[0], readFile(dir + "/" + file))) << file;
+        EXPECT_TRUE(sameBytes(table[1], readFile(dir + "/2x/" + file))) << file;
+    }
 }
 
 TEST(EmbeddedMedia, EveryClipHasItsExactFormatAndASuitableLength) {
@@ -75,25 +81,25 @@ TEST(EmbeddedMedia, EveryClipHasItsExactFormatAndASuitableLength) {
     }
 }
 
-TEST(EmbeddedMedia, PicturesAreGif87aOfTheirWindowSizes) {
-    for (int i = 1; i <= phonemeCount; ++i) {
-        const GifSize g = gifHeader(phonemeCard(i));
-        EXPECT_TRUE(g.gif87a) << "card " << i;
-        EXPECT_EQ(g.width, 300) << "card " << i;
-        EXPECT_EQ(g.height, 304) << "card " << i;
-    }
+TEST(EmbeddedMedia, PicturesAreGif87aOfTheirWindowSizesAndTheirDoublesTwiceThat) {
     struct Picture {
-        const char* name;
-        Bytes bytes;
+        std::string name;
+        PictureBytes bytes;
         int width, height;
     };
-    for (const Picture& p : {Picture{"chart", embedded::chartPicture[0], 530, 459},
-                             Picture{"logo", embedded::logoPicture[0], 350, 195},
-                             Picture{"author", embedded::authorPicture[0], 150, 150}}) {
-        const GifSize g = gifHeader(p.bytes);
-        EXPECT_TRUE(g.gif87a) << p.name;
-        EXPECT_EQ(g.width, p.width) << p.name;
-        EXPECT_EQ(g.height, p.height) << p.name;
+    std::vector<Picture> pictures = {{"chart", {embedded::chartPicture[0], embedded::chartPicture[1]}, 530, 459},
+                                     {"logo", {embedded::logoPicture[0], embedded::logoPicture[1]}, 350, 195},
+                                     {"author", {embedded::authorPicture[0], embedded::authorPicture[1]}, 150, 150}};
+    for (int i = 1; i <= phonemeCount; ++i) pictures.push_back({"card " + std::to_string(i), phonemeCard(i), 300, 304});
+    for (const Picture& p : pictures) {
+        const GifSize natural = gifHeader(p.bytes.natural);
+        EXPECT_TRUE(natural.gif87a) << p.name;
+        EXPECT_EQ(natural.width, p.width) << p.name;
+        EXPECT_EQ(natural.height, p.height) << p.name;
+        const GifSize doubled = gifHeader(p.bytes.doubled);
+        EXPECT_TRUE(doubled.gif87a) << p.name << " at 2x";
+        EXPECT_EQ(doubled.width, 2 * p.width) << p.name << " at 2x";
+        EXPECT_EQ(doubled.height, 2 * p.height) << p.name << " at 2x";
     }
     // The chart carries a full 256-colour global palette (flag byte: global table, size 2^8).
     const Bytes chart = embedded::chartPicture[0];

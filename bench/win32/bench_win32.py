@@ -30,9 +30,13 @@ so that every start below is a start with the shell up, as on a desktop where th
    and printed beside the quiet one.
 4. Idle: context switches and CPU time of all threads of Fonika.exe (after a sound and a card)
    and of the minimal window over the same 30 s with nothing happening; wineserver's CPU time.
+With --dpi N (120, 144, 192) only the start is measured, on a screen of that scale (Wine's
+LogPixels, and as many more pixels): the program then decodes the double chart and averages it
+down for the first paint.
 """
 
 import argparse
+import contextlib
 import ctypes
 import shutil
 import subprocess
@@ -106,8 +110,9 @@ def bench_start(args, desktop, x11):
                     process.wait()
             if run > 0:  # the first round warms the caches
                 times[name].append((mapped - began) * 1000)
-    figures.ratio_row("start to window mapped, the shell running, against a minimal Win32 window built the same way",
-                      "at most 1.3 times", times["Fonika"], times["Minimal"], load,
+    screen = "" if args.dpi == 96 else f", on a screen of {args.dpi} dpi"
+    figures.ratio_row("start to window mapped, the shell running, against a minimal Win32 window built the same "
+                      f"way{screen}", "at most 1.3 times", times["Fonika"], times["Minimal"], load,
                       ("Fonika.exe", "the minimal window"))
 
 
@@ -285,6 +290,8 @@ def main():
     parser.add_argument("--starts", type=int, default=12)
     parser.add_argument("--idle", type=float, default=30)
     parser.add_argument("--load", type=int, default=0, help="stress-ng CPU workers beside a second sound measurement")
+    parser.add_argument("--dpi", type=int, default=96,
+                        help="the start on a screen of that scale (Wine's LogPixels) only, beside the minimal window")
     args = parser.parse_args()
     args.exe = args.exe.resolve()
     args.minimal = args.minimal.resolve()
@@ -293,7 +300,8 @@ def main():
     sys.setswitchinterval(0.0005)
     try:
         bench_size(args)
-        with e2e.Desktop(args.work.resolve() / "desktop", args.probe.resolve()) as desktop:
+        with e2e.Desktop(args.work.resolve() / "desktop", args.probe.resolve()) as desktop, \
+                (desktop.scaled_screen(args.dpi) if args.dpi != 96 else contextlib.nullcontext()):
             for name in ("Fonika.exe", "Minimal.exe"):
                 desktop.reg_add(fr"Software\Wine\AppDefaults\{name}\X11 Driver", "Managed", "N")
             folder = desktop.drive_c / "bench-start"
@@ -304,7 +312,8 @@ def main():
             try:
                 x11 = X11(desktop.display)
                 bench_start(args, desktop, x11)
-                bench_sound_and_idle(args, desktop, x11, folder / "Minimal.exe")
+                if args.dpi == 96:
+                    bench_sound_and_idle(args, desktop, x11, folder / "Minimal.exe")
             finally:
                 keeper.kill()
                 keeper.wait()

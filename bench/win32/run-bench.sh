@@ -5,7 +5,8 @@
 #                and printed beside the quiet ones (tools/install-deps.sh bench)
 #   --cpus LIST  everything (the benchmark, Wine, the program, PulseAudio, the load) on these CPUs
 #                only (taskset -c LIST): --cpus 0-3 --load 4 is a machine of 4 CPUs, all busy
-#   bench/win32/run-bench.sh [--runs N] [--starts N] [--idle SECONDS] [--load N] [--cpus LIST]
+#   --dpi N      only the start, on a screen scaled to N dots per inch (120, 144, 192)
+#   bench/win32/run-bench.sh [--runs N] [--starts N] [--idle SECONDS] [--load N] [--cpus LIST] [--dpi N]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 args=() cpus=""

@@ -11,15 +11,17 @@ namespace fonika {
 
 namespace {
 
-// The menu's top-left corner relative to the pointer.
+// The menu's top-left corner relative to the pointer, in design pixels.
 constexpr std::int32_t menuOffset = 3;
 
 }  // namespace
 
 void popUpContextMenu(Program& program) {
     const std::vector<MenuEntry> entries = buildMenuEntries(program.menu);
-    const std::int32_t left = program.ports.screen.cursorScreenX() + menuOffset;
-    const std::int32_t top = program.ports.screen.cursorScreenY() + menuOffset;
+    const ScreenPort& screen = program.ports.screen;
+    const std::int32_t offset = screen.scaleAtCursor().toScreen(menuOffset);
+    const std::int32_t left = screen.cursorScreenX() + offset;
+    const std::int32_t top = screen.cursorScreenY() + offset;
     const std::optional<std::int32_t> chosen = program.ports.menu.popUpMenu(entries, left, top);
     if (!chosen) return;
     if (MenuItem* item = menuItemById(program.menu, *chosen)) runMenuCommand(program, *item);

@@ -8,9 +8,9 @@
 
 namespace fonika {
 
-// Shows the context menu with its top-left corner 3 pixels right of and below the pointer; the
-// chosen item's command runs after the menu has closed. Dismissing it, or choosing "取消菜单",
-// runs nothing.
+// Shows the context menu with its top-left corner 3 pixels (scaled with the screen) right of and
+// below the pointer; the chosen item's command runs after the menu has closed. Dismissing it, or
+// choosing "取消菜单", runs nothing.
 void popUpContextMenu(Program& program);
 
 // Runs the command of one menu item: the eleven setting items toggle their own check mark ("保持前端",

@@ -64,6 +64,8 @@ void onMainWindowCreated(Program& program) {
     if (!isHiddenStart(arguments)) ports.mainWindow.setVisible(true);
 }
 
+void onMainWindowRescaled(Program& program) { fitWindowToChart(program.ports); }
+
 void onMainWindowGoing(Program& program) { removeNotifyIcon(program); }
 
 void onLaterCopyStarted(Program& program) { program.ports.mainWindow.showInFront(); }

@@ -34,6 +34,11 @@ void onLaterCopyStarted(Program& program);
 // hidden ("隐藏").
 void onMainWindowCreated(Program& program);
 
+// The main window is now on a screen of another scale, and so is its chart panel: the window is
+// fitted to the panel again (its frame has changed with the screen too), keeping its top-left
+// corner.
+void onMainWindowRescaled(Program& program);
+
 // The main window's close request (close box, Alt+F4, Esc while Esc closes, log-off): saves the
 // settings and lets the close proceed (true). The platform then destroys the window and the
 // windows it owns, and the program ends when no window is left.

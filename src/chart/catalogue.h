@@ -21,8 +21,9 @@ inline constexpr std::int32_t categoryCount = 7;
 // The RIFF/WAVE clip of a phoneme, 1 <= index <= 48; an empty view for any other index.
 Bytes phonemeClip(std::int32_t index);
 
-// The 300 x 304 GIF card of a phoneme, 1 <= index <= 48; an empty view for any other index.
-Bytes phonemeCard(std::int32_t index);
+// The 300 x 304 GIF card of a phoneme (and its 600 x 608 double), 1 <= index <= 48; empty views
+// for any other index.
+PictureBytes phonemeCard(std::int32_t index);
 
 // The list text of category k = 1..7 ("辅音", "清辅音", "浊辅音", "元音", "长元音", "短元音",
 // "双元音"): phoneme indices in ascending order, separated by single spaces. Empty for any other k.

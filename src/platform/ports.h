@@ -55,10 +55,59 @@ struct Size {
     friend bool operator==(const Size&, const Size&) = default;
 };
 
+// How far a screen is scaled: its dots per inch, 96 at 100 %, 120 at 125 %, 144 at 150 %, 192 at
+// 200 %. The program's own geometry (the chart, its hot spots and frames, the window designs, the
+// card's and the menu's distance from the pointer) is in pixels of a 96-dpi screen: design pixels.
+// At 96 dpi both translations leave every number as it is.
+struct DisplayScale {
+    std::int32_t dpi = 96;
+
+    // Where design pixel x begins on this screen: the first screen pixel whose centre lies in it.
+    // A length translates as the position of its far edge, so that a picture of 530 design pixels
+    // drawn at 0 covers screen pixels 0 .. toScreen(530) - 1.
+    constexpr std::int32_t toScreen(std::int32_t design) const {
+        // ceil(x * dpi / 96 - 1/2), in integers.
+        return floorDivide(2 * std::int64_t{design} * effectiveDpi() - 96 + 191, 192);
+    }
+    // The design pixel under the centre of screen pixel x; toDesign(toScreen(x)) is x again.
+    constexpr std::int32_t toDesign(std::int32_t screen) const {
+        // floor((x + 1/2) * 96 / dpi), in integers.
+        return floorDivide((2 * std::int64_t{screen} + 1) * 48, effectiveDpi());
+    }
+    constexpr bool isNatural() const { return effectiveDpi() == 96; }
+    // A factor for platforms that scale by one (Qt's device pixel ratio).
+    constexpr double factor() const { return static_cast<double>(effectiveDpi()) / 96.0; }
+
+    friend constexpr bool operator==(const DisplayScale& a, const DisplayScale& b) {
+        return a.effectiveDpi() == b.effectiveDpi();
+    }
+
+private:
+    // Below 100 % no screen is scaled: it counts as 96.
+    constexpr std::int64_t effectiveDpi() const { return dpi < 96 ? 96 : dpi; }
+    static constexpr std::int32_t floorDivide(std::int64_t n, std::int64_t d) {
+        const std::int64_t q = n / d;
+        return static_cast<std::int32_t>(q * d > n ? q - 1 : q);
+    }
+};
+
+// A picture the program carries in two sizes: at its natural size, shown as it is at 96 dpi, and
+// at twice that size, for screens scaled above 100 % (shown as it is at 200 %, scaled down and
+// filtered between).
+struct PictureBytes {
+    Bytes natural;
+    Bytes doubled;
+    // The one to draw at this scale.
+    Bytes forScale(DisplayScale scale) const { return scale.isNatural() || doubled.empty() ? natural : doubled; }
+};
+
 // ---------------------------------------------------------------------------------------------------
 // 画板, the chart panel: the chart picture over the whole client area of the main window, with a
 // persistent off-screen copy so that drawn frames survive being covered. Its pen is solid and 5
 // pixels wide, centred on the outline; its brush is hollow.
+// Chart coordinates (the rectangles drawn, the pointer events' positions) are design pixels of the
+// 530 x 459 chart on every screen; the panel shows the chart, its frames and its pen at the scale
+// of the screen it is on, and hands the pointer's position back in design pixels.
 // Each drawing call (clear, drawRectangle) is on the screen when it returns: the press animation
 // sleeps between its frames without serving any message, so a drawing left for a later repaint
 // would never be seen.
@@ -73,7 +122,9 @@ public:
     virtual void setPenColour(Colour colour) = 0;
     virtual PointerShape cursor() const = 0;
     virtual void setCursor(PointerShape shape) = 0;
-    virtual Size size() const = 0;  // 530 x 459
+    // The panel's size on the screen, in the units of the main window's sizes: 530 x 459 at
+    // 96 dpi, scaled with the window's screen elsewhere.
+    virtual Size size() const = 0;
 };
 
 // MainWindow: the fixed-size chart window.
@@ -109,9 +160,12 @@ public:
     // Creates the card hidden, owned by the main window (no taskbar button, destroyed with it).
     virtual void load() = 0;
     virtual bool exists() const = 0;
-    // A 300 x 304 GIF, drawn at the client area's top-left corner at its natural size.
-    virtual void setPicture(Bytes gif) = 0;
-    virtual Size outerSize() const = 0;  // 309 x 314
+    // A 300 x 304 GIF (or its double for a scaled screen), drawn at the client area's top-left
+    // corner at its natural size on a 96-dpi screen and scaled with the screen elsewhere. The card
+    // is about to be shown beside the pointer: it takes the size and scale of the screen there.
+    virtual void setPicture(PictureBytes gif) = 0;
+    // 309 x 314 at 96 dpi, scaled with the card's screen elsewhere (screen pixels).
+    virtual Size outerSize() const = 0;
     virtual void move(std::int32_t left, std::int32_t top) = 0;
     // Makes the card visible and activates it, so that it takes the keyboard focus.
     virtual void show() = 0;
@@ -166,6 +220,10 @@ public:
     virtual std::int32_t cursorScreenY() const = 0;
     virtual std::int32_t screenWidth() const = 0;
     virtual std::int32_t screenHeight() const = 0;
+    // The scale of the screen under the pointer, by which the program's distances from the pointer
+    // (the card's, the menu's) grow there. 96 where the platform's screen pixels are design pixels
+    // already (Qt scales every coordinate itself).
+    virtual DisplayScale scaleAtCursor() const = 0;
 };
 
 // Facts about the running process.

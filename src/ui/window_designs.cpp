@@ -46,7 +46,7 @@ constexpr std::array<AboutControl, 13> aboutControls = {{
 const MainWindowDesign& mainWindowDesign() {
     static const MainWindowDesign design = [] {
         MainWindowDesign d;
-        d.chartPicture = embedded::chartPicture[0];
+        d.chartPicture = {embedded::chartPicture[0], embedded::chartPicture[1]};
         return d;
     }();
     return design;
@@ -60,8 +60,8 @@ const CardWindowDesign& cardWindowDesign() {
 const AboutWindowDesign& aboutWindowDesign() {
     static const AboutWindowDesign design = [] {
         AboutWindowDesign d;
-        d.logo = embedded::logoPicture[0];
-        d.authorPicture = embedded::authorPicture[0];
+        d.logo = {embedded::logoPicture[0], embedded::logoPicture[1]};
+        d.authorPicture = {embedded::authorPicture[0], embedded::authorPicture[1]};
         d.controls = aboutControls;
         return d;
     }();

@@ -100,6 +100,18 @@ TEST_F(CommandsTest, ThreeTogglesApplyTheirNewStateAtOnce) {
     EXPECT_THAT(fake.calls, ElementsAre("menu 103,103", "icon.menuChanged"));
 }
 
+TEST_F(CommandsTest, TheMenusThreePixelsGrowWithTheScreenUnderThePointer) {
+    fake.pointerX = 640;
+    fake.pointerY = 480;
+    for (const auto& [dpi, at] : {std::pair{120, "menu 644,484"}, std::pair{144, "menu 644,484"},
+                                  std::pair{192, "menu 646,486"}, std::pair{96, "menu 643,483"}}) {
+        fake.scale = DisplayScale{dpi};
+        fake.calls.clear();
+        popUpContextMenu(program);
+        EXPECT_THAT(fake.calls, ElementsAre(at)) << dpi << " dpi";
+    }
+}
+
 TEST_F(CommandsTest, CancelAndDismissChangeNothing) {
     choose("取消菜单");
     fake.menuChoice = nullptr;

@@ -72,6 +72,19 @@ TEST_F(StartUpTest, TheCreationStepsRunInTheirFixedOrder) {
     EXPECT_EQ(program.spots.categorySpots.size(), 7U);
 }
 
+// Moved to a screen of another scale, the panel and the window's frame both change size: the client
+// area is fitted to the panel again, as at start-up, and nothing else happens.
+TEST_F(StartUpTest, OnAScreenOfAnotherScaleTheWindowIsFittedToThePanelAgain) {
+    runProgram(program);
+    fake.panel.shown = {795, 688};
+    fake.main.frameExtra = {12, 45};
+    fake.main.outer = {804, 734};  // the size the system suggests: the old one scaled, not a fit
+    fake.calls.clear();
+    onMainWindowRescaled(program);
+    EXPECT_THAT(fake.calls, ElementsAre("main.size 807,734", "main.size 807,733"));
+    EXPECT_EQ(fake.main.clientSize(), (Size{795, 688}));
+}
+
 TEST_F(StartUpTest, AMainWindowThatCannotBeMadeEndsTheStartWithAMessageAndAnErrorCode) {
     fake.main.failLoad = true;
     EXPECT_EQ(runProgram(program), noWindowExitCode);

@@ -40,7 +40,7 @@ TEST(GifDecoder, TheChartDecodesWithItsTilesAndLabelsOnTheirHotSpots) {
 
 TEST(GifDecoder, EveryEmbeddedPictureDecodesAtItsSize) {
     for (std::int32_t i = 1; i <= phonemeCount; ++i) {
-        const auto card = decodeGif(phonemeCard(i));
+        const auto card = decodeGif(phonemeCard(i).natural);
         ASSERT_TRUE(card) << i;
         EXPECT_EQ(card->width, 300) << i;
         EXPECT_EQ(card->height, 304) << i;

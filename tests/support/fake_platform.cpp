@@ -171,8 +171,14 @@ void FakeCardWindow::load() {
     log_.add("card.load");
 }
 
-void FakeCardWindow::setPicture(Bytes gif) {
-    picture = phonemeOf(gif, phonemeCard);
+void FakeCardWindow::setPicture(PictureBytes gif) {
+    picture = 0;
+    for (std::int32_t i = 1; i <= phonemeCount && picture == 0; ++i) {
+        const PictureBytes card = phonemeCard(i);
+        const bool same = card.natural.data() == gif.natural.data() && card.natural.size() == gif.natural.size() &&
+                          card.doubled.data() == gif.doubled.data() && card.doubled.size() == gif.doubled.size();
+        if (same) picture = i;
+    }
     log_.add("card.picture " + std::to_string(picture));
 }
 

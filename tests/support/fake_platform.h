@@ -80,7 +80,8 @@ public:
     void setPenColour(Colour colour) override;
     PointerShape cursor() const override { return shape; }
     void setCursor(PointerShape s) override;
-    Size size() const override { return {530, 459}; }
+    Size size() const override { return shown; }
+    Size shown{530, 459};  // on the screen: scaled on a scaled screen
 
     PointerShape shape = PointerShape::arrow;
     Colour pen{255, 0, 0};
@@ -131,7 +132,7 @@ public:
     explicit FakeCardWindow(CallLog& log) : log_(log) {}
     void load() override;
     bool exists() const override { return created; }
-    void setPicture(Bytes gif) override;
+    void setPicture(PictureBytes gif) override;
     Size outerSize() const override { return outer; }
     void move(std::int32_t l, std::int32_t t) override;
     void show() override;
@@ -228,8 +229,10 @@ public:
     std::int32_t cursorScreenY() const override { return pointerY; }
     std::int32_t screenWidth() const override { return screenW; }
     std::int32_t screenHeight() const override { return screenH; }
+    DisplayScale scaleAtCursor() const override { return scale; }
     std::int32_t pointerX = 100, pointerY = 100;
     std::int32_t screenW = 1024, screenH = 768;
+    DisplayScale scale;  // 96 dpi
 
     // ---- process ----
     std::vector<std::string> commandLineArguments() const override { return arguments; }

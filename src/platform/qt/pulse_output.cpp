@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <new>
+#include <system_error>
 
 namespace fonika::qt {
 
@@ -39,7 +41,19 @@ void unref(pa_operation* operation) {
 }  // namespace
 
 PulseOutput::PulseOutput(MixerSource source) : source_(source), loop_(pa_mainloop_new()) {
-    if (loop_ != nullptr) thread_ = std::thread([this] { run(); });
+    if (loop_ == nullptr) {
+        std::fprintf(stderr, "fonika: no sound: the sound output could not be made\n");
+        return;
+    }
+    try {
+        thread_ = std::thread([this] { run(); });
+    } catch (const std::system_error& error) {
+        // No thread to be had (a limit on the user's processes or memory): the program runs on,
+        // silent, as without a sound server.
+        std::fprintf(stderr, "fonika: no sound: no thread for the sound output (%s)\n", error.what());
+        pa_mainloop_free(loop_);
+        loop_ = nullptr;
+    }
 }
 
 PulseOutput::~PulseOutput() {
@@ -289,5 +303,12 @@ void PulseOutput::drained(pa_stream* stream, int success, void* self) {
 
 extern "C" __attribute__((visibility("default"))) fonika::qt::PulseOutputHandle* fonikaStartPulseOutput(
     fonika::qt::MixerSource source) {
-    return new fonika::qt::PulseOutput(source);
+    // Nothing may leave a function the program calls through a C name: no memory for the output
+    // is no output.
+    try {
+        return new fonika::qt::PulseOutput(source);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "fonika: no sound: no memory for the sound output\n");
+        return nullptr;
+    }
 }

@@ -13,6 +13,8 @@
 //     drained stream, which would cost the next clip its first milliseconds)
 //   + corked while the mixer is silent, and no timing updates: nothing wakes the program while it
 //     sits idle
+//   + no thread to be had for it (a limit on the user's processes or memory): silent for good,
+//     with one line on stderr, as the program runs on
 //   + no sound server at start, or the server gone (restarted, crashed): the next clip reopens the
 //     output, with up to three attempts over half a second; when all of them fail, the clips that
 //     wait are dropped, one line goes to stderr, and the program runs on silent until a later
@@ -57,7 +59,8 @@ public:
 };
 
 // The module's one entry point: starts the output on its own thread (it connects to the sound
-// server there) and returns it; never null. Deleting it stops the output.
+// server there) and returns it; null when there is no memory for it. With no thread to be had the
+// output stays silent (one line on stderr). Deleting it stops the output.
 using StartPulseOutput = PulseOutputHandle* (*)(MixerSource source);
 inline constexpr const char* pulseOutputModuleName = "fonika-pulse";
 inline constexpr const char* pulseOutputEntry = "fonikaStartPulseOutput";

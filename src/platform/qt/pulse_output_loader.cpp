@@ -50,7 +50,7 @@ void PulseOutputLoader::start() {
     source.pull = pullFrom;
     source.playing = playingIn;
     source.rate = Mixer::outputRate;
-    output_.reset(startOutput(source));
+    output_.reset(startOutput(source));  // it said why when it gave none
 }
 
 void PulseOutputLoader::wake() {

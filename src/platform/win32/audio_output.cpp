@@ -43,6 +43,31 @@ const WaveOut& wave() {
     return functions;
 }
 
+// The priority the system gives audio threads, for as long as the output's thread runs: the
+// multimedia class scheduler's "Pro Audio" task (avrt.dll, Vista and later; looked up at run time,
+// as XP has none), and where that cannot be had the highest priority of a normal process. A busy
+// machine then still gives the thread its turn when a buffer is done.
+class AudioThreadPriority {
+public:
+    AudioThreadPriority() {
+        using Join = HANDLE(WINAPI*)(LPCWSTR, LPDWORD);
+        static const auto join = systemFunction<Join>(L"avrt.dll", "AvSetMmThreadCharacteristicsW");
+        DWORD taskIndex = 0;
+        if (join != nullptr) task_ = join(L"Pro Audio", &taskIndex);
+        if (task_ == nullptr) SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
+    }
+    ~AudioThreadPriority() {
+        using Leave = BOOL(WINAPI*)(HANDLE);
+        static const auto leave = systemFunction<Leave>(L"avrt.dll", "AvRevertMmThreadCharacteristics");
+        if (task_ != nullptr && leave != nullptr) leave(task_);
+    }
+    AudioThreadPriority(const AudioThreadPriority&) = delete;
+    AudioThreadPriority& operator=(const AudioThreadPriority&) = delete;
+
+private:
+    HANDLE task_ = nullptr;
+};
+
 WAVEFORMATEX outputFormat() {
     WAVEFORMATEX format{};
     format.wFormatTag = WAVE_FORMAT_PCM;
@@ -108,6 +133,11 @@ void AudioOutput::close(HWAVEOUT device) {
 }
 
 void AudioOutput::run() {
+    // Named for debuggers and process viewers (Windows 10 1607 and later).
+    using Describe = HRESULT(WINAPI*)(HANDLE, PCWSTR);
+    static const auto describe = systemFunction<Describe>(L"kernel32.dll", "SetThreadDescription");
+    if (describe != nullptr) describe(GetCurrentThread(), L"Fonika sound output");
+    const AudioThreadPriority priority;
     HWAVEOUT standby = nullptr;  // opened, never started: ready for the next clip
     while (!stopping_) {
         WaitForSingleObject(wakeUp_, INFINITE);

@@ -10,6 +10,8 @@
 // process also sets up the sound system (under Wine a tenth of a second), which the first clip
 // then does not wait for. When no device can be opened the clip is dropped and the program runs
 // on, silent; so it does when no thread can be started for it (one line on the debugger's output).
+// The thread runs at the priority of the system's audio threads (the multimedia class scheduler's
+// "Pro Audio" task where the system has it, else time-critical).
 // Does not: decode or mix (the mixer does); retry a device that failed until the next clip.
 #pragma once
 

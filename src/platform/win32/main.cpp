@@ -10,6 +10,7 @@
 #include "platform/win32/card_window.h"
 #include "platform/win32/chart_panel.h"
 #include "platform/win32/context_menu.h"
+#include "platform/win32/display_scale.h"
 #include "platform/win32/main_window.h"
 #include "platform/win32/message_box.h"
 #include "platform/win32/message_loop.h"
@@ -57,6 +58,9 @@ struct Win32Platform {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandLine*/, int /*show*/) {
+    // Aware of each screen's scale before anything asks for one: the chart starts decoding for
+    // the primary screen's scale as its panel is made.
+    fonika::win32::becomeDpiAware();
     // The binding first, then the adapters that report events through it, then the program,
     // which binds itself; only runProgram makes the windows from which events come.
     fonika::ProgramBinding binding;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/lifecycle.h"
+#include "platform/win32/display_scale.h"
 #include "platform/win32/other_copies.h"
 #include "platform/win32/resource.h"
 #include "platform/win32/system_library.h"
@@ -61,9 +62,11 @@ void MainWindow::load() {
                                     .background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
                                     .style = CS_DBLCLKS});
 
-    // Centred with the nominal size on the whole primary screen (not the work area).
-    const int width = design_.nominalOuterSize.width;
-    const int height = design_.nominalOuterSize.height;
+    // Centred with the nominal size, at the primary screen's scale, on the whole primary screen
+    // (not the work area).
+    const DisplayScale scale = scaleOfPrimaryScreen();
+    const int width = scale.toScreen(design_.nominalOuterSize.width);
+    const int height = scale.toScreen(design_.nominalOuterSize.height);
     const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
     const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
     const std::wstring caption = widen(design_.caption);
@@ -178,6 +181,16 @@ LRESULT MainWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;
+    case WM_DPICHANGED: {
+        // Onto a screen of another scale: the chart at that scale, the window where the system
+        // suggests, fitted to the chart again.
+        const RECT suggested = *reinterpret_cast<const RECT*>(lParam);
+        panel_.setScale(scaleOfMessage(wParam));
+        SetWindowPos(hwnd_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                     suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        onMainWindowRescaled(binding_.program());
+        return 0;
+    }
     case WM_NCACTIVATE:
         // Keep the title bar drawn active while the card has the focus.
         if (wParam == FALSE && IsWindowEnabled(hwnd_)) {

@@ -1,6 +1,8 @@
 // MainWindow: the fixed-size chart window.
 // Implements: MainWindowPort. A fixed frame with a caption, the system menu and a minimize box;
-// created hidden and centred with the nominal 536 x 488 on the primary screen; the program icon
+// created hidden and centred with the nominal 536 x 488 (scaled with the primary screen) on the
+// primary screen; moved to a screen of another scale (WM_DPICHANGED), the chart panel at that
+// scale and the window where the system suggests, fitted to the panel by the core; the program icon
 // given as the window's own icons (so WM_GETICON answers with the small one for the notification
 // icon), the large one once the window is up; the start-up work that waits for the loop (run
 // when the message that the window posts itself when it is made arrives); the title bar kept drawn active while the window is enabled; Esc turned into WM_CLOSE

@@ -1,5 +1,7 @@
 #include "platform/win32/screen.h"
 
+#include "platform/win32/display_scale.h"
+
 namespace fonika::win32 {
 
 std::int32_t Screen::cursorScreenX() const {
@@ -12,6 +14,12 @@ std::int32_t Screen::cursorScreenY() const {
     POINT p{};
     GetCursorPos(&p);
     return p.y;
+}
+
+DisplayScale Screen::scaleAtCursor() const {
+    POINT p{};
+    GetCursorPos(&p);
+    return scaleAtPoint(p);
 }
 
 }  // namespace fonika::win32

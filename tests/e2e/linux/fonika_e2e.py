@@ -847,16 +847,17 @@ def parse_systemd_exec(value):
 TEST_USER = "fonika-e2e"
 
 
-def ordinary_user():
+def ordinary_user(name=TEST_USER):
     """An ordinary user (made on first use, with no home of its own) for tests that must not run
-    as root: a folder root may write is not one that user may write."""
+    as root: a folder root may write is not one that user may write. A test that counts the
+    user's processes has a user of its own."""
     import pwd
     try:
-        return pwd.getpwnam(TEST_USER)
+        return pwd.getpwnam(name)
     except KeyError:
-        subprocess.run(["useradd", "--system", "--no-create-home", "--shell", "/usr/sbin/nologin", TEST_USER],
+        subprocess.run(["useradd", "--system", "--no-create-home", "--shell", "/usr/sbin/nologin", name],
                        check=True)
-        return pwd.getpwnam(TEST_USER)
+        return pwd.getpwnam(name)
 
 
 def as_user(user, **env):

@@ -356,6 +356,48 @@ class RewriteInPlaceKilledTest(ProgramTest):
                                   "killed in %s #%d the file holds %r" % (name, number, on_disk))
 
 
+class FewThreadsTest(ProgramTest):
+    """A user allowed few processes (ulimit -u counts every thread of the user's): the program runs
+    without the threads of its own that it cannot have, or, with no room even for Qt's, says so and
+    ends, rather than aborting or waiting for ever."""
+
+    session_options = {"tray": False, "audio": False}
+
+    def start_limited(self, threads, wait):
+        user = ordinary_user("fonika-e2e-threads")  # no other test's processes count against it
+        program = self.program(start=False)
+        for folder in (self.session.dir, program.base):
+            os.chmod(folder, 0o711)
+        runtime = os.path.join(program.base, "runtime")
+        os.mkdir(runtime, 0o700)
+        os.chown(runtime, user.pw_uid, user.pw_gid)
+        wrapper = as_user(user, HOME=runtime, XDG_CONFIG_HOME=None, XDG_RUNTIME_DIR=runtime) + \
+            ["prlimit", "--nproc=%d:%d" % (threads, threads), "--"]
+        program.start(wrapper=wrapper, wait=wait)
+        return program
+
+    @staticmethod
+    def own_lines(program):
+        return [line for line in program.log().splitlines() if line.lower().startswith("fonika: ")]
+
+    def test_with_room_for_qts_threads_only_the_chart_works_silent(self):
+        program = self.start_limited(3, wait=True)  # the window thread and Qt's two
+        program.hover_symbol(6)
+        wait_until(program.card, what="the card of symbol 6")
+        program.hover_empty()
+        wait_until(lambda: program.card() is None, what="the card to hide")
+        self.close_with_escape(program)
+        self.assertEqual(self.own_lines(program), [
+            "fonika: no sound: no thread for the sound output (Resource temporarily unavailable)"])
+
+    def test_without_room_for_qts_threads_it_says_so_and_ends(self):
+        program = self.start_limited(2, wait=False)
+        self.assertEqual(program.exit_code(timeout=15), 1, "the program should end with code 1: " + program.log())
+        self.assertEqual(self.own_lines(program), [
+            "Fonika: the system lets this user start no more threads (a limit on processes or memory), so the program "
+            "cannot start."])
+
+
 class OddProcessTest(ProgramTest):
     def test_a_folder_name_that_is_no_utf8_keeps_its_bytes(self):
         recorder = self.recorder()

@@ -275,6 +275,32 @@ class Desktop:
         self.stop_wine()
         self.start_wine()
 
+    @contextlib.contextmanager
+    def scaled_screen(self, dpi):
+        """The desktop as a screen scaled to `dpi` (Windows' "LogPixels": 120 at 125 %, 144 at
+        150 %, 192 at 200 %) with as many more pixels, as a laptop's screen at that scale has:
+        a new X server of that size, the scale set, Wine started again on it. Back to 96 dpi and
+        the usual screen afterwards."""
+        size = (SCREEN[0] * dpi // 96, SCREEN[1] * dpi // 96)
+        self._use_screen(size, dpi)
+        try:
+            yield size
+        finally:
+            self._use_screen(SCREEN, 96)
+
+    def _use_screen(self, size, dpi):
+        self.stop_wine()
+        if self.xvfb:
+            self.xvfb.terminate()
+            self.xvfb.wait(10)
+        self.xvfb, self.display = xdesktop.start_xvfb(size, self.log)
+        self.width, self.height = size
+        self.base_env["DISPLAY"] = self.display
+        self.start_wine()
+        self.wine("reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD", "/d", str(dpi),
+                  "/f")
+        self.restart_wine()
+
     def stop(self):
         for process in self.processes:
             if process.poll() is None:
@@ -442,7 +468,7 @@ class Desktop:
     # -- screen --
     def screenshot(self):
         """The whole screen as an int16 RGB array, indexed [y, x]."""
-        return xdesktop.screenshot(self.base_env, SCREEN).pixels.astype(np.int16)
+        return xdesktop.screenshot(self.base_env, (self.width, self.height)).pixels.astype(np.int16)
 
     def save_screenshot(self, path):
         subprocess.run(["import", "-silent", "-window", "root", str(path)], env=self.base_env,

@@ -22,7 +22,7 @@ sys.path.insert(0, str(HERE))
 import fonika_e2e  # noqa: E402
 
 MODULES = ["test_window", "test_pointer", "test_settings", "test_tray", "test_about_help", "test_faults",
-           "test_window_manager"]
+           "test_window_manager", "test_scaling"]
 
 
 class Context:

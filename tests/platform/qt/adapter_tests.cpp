@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QtMath>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,9 +42,9 @@ namespace {
 
 QColor qColour(Colour c) { return QColor(c.red, c.green, c.blue); }
 
-std::shared_future<QImage> chartPicture() {
+std::shared_future<QImage> chartPicture(DisplayScale scale = {}) {
     std::promise<QImage> picture;
-    picture.set_value(qt::imageFromGif(mainWindowDesign().chartPicture));
+    picture.set_value(qt::imageForScale(mainWindowDesign().chartPicture, scale));
     return picture.get_future().share();
 }
 
@@ -75,35 +76,66 @@ private slots:
     // ---- 画板 ----
     void chartPanelStartsWithTheChartPicture() {
         qt::ChartPanel panel(chartPicture());
-        const QImage chart = qt::pixmapFromGif(mainWindowDesign().chartPicture).toImage();
+        const QImage chart = qt::pixmapFromGif(mainWindowDesign().chartPicture.natural).toImage();
         QCOMPARE(panel.size(), (Size{530, 459}));
         QCOMPARE(panel.canvas().toImage().convertToFormat(QImage::Format_RGB32),
                  chart.convertToFormat(QImage::Format_RGB32));
     }
 
+    // On a scaled screen the panel holds the chart for that scale in device pixels, the size Qt
+    // gives the view there (a half pixel rounded up, filled with the button face), and still
+    // answers with its logical size.
+    void chartPanelOnAScaledScreenHoldsTheScaledChart() {
+        for (const int dpi : {120, 144, 192}) {
+            const DisplayScale scale{dpi};
+            qt::ChartPanel panel(chartPicture(scale), scale);
+            QCOMPARE(panel.size(), (Size{530, 459}));
+            const QImage canvas = panel.canvas().toImage().convertToFormat(QImage::Format_RGB32);
+            const QImage chart = qt::imageForScale(mainWindowDesign().chartPicture, scale);
+            QCOMPARE(canvas.size(), QSize(qCeil(530 * scale.factor()), qCeil(459 * scale.factor())));
+            QCOMPARE(chart.size(), QSize(scale.toScreen(530), scale.toScreen(459)));
+            QCOMPARE(canvas.copy(QRect(QPoint(0, 0), chart.size())), chart);
+        }
+    }
+
     // A 5 px pen centred on the edges: 2 px outside and 2 inside, square corners, hollow inside;
-    // everything else stays the chart picture.
+    // everything else stays the chart picture. On a scaled screen the edges and the pen are
+    // scaled, in device pixels, as the Windows program draws them.
     void rectangleIsAFivePixelFrameCentredOnItsEdges() {
-        qt::ChartPanel panel(chartPicture());
-        const QImage chart = panel.canvas().toImage().convertToFormat(QImage::Format_RGB32);
-        panel.setPenColour({255, 0, 0});
-        panel.drawRectangle(384, 149, 347, 116);  // corners in either order
-        const QImage drawn = panel.canvas().toImage().convertToFormat(QImage::Format_RGB32);
-        const QRect outer(QPoint(345, 114), QPoint(386, 151));
-        const QRect inner(QPoint(350, 119), QPoint(381, 146));
-        int framePixels = 0;
-        for (int y = 0; y < drawn.height(); ++y) {
-            for (int x = 0; x < drawn.width(); ++x) {
-                const bool onFrame = outer.contains(x, y) && !inner.contains(x, y);
-                if (onFrame) {
-                    ++framePixels;
-                    QCOMPARE(drawn.pixelColor(x, y), QColor(255, 0, 0));
-                } else if (drawn.pixel(x, y) != chart.pixel(x, y)) {
-                    QFAIL(qPrintable(QStringLiteral("pixel %1,%2 changed outside the frame").arg(x).arg(y)));
+        struct Case {
+            int dpi;
+            QRect outer, inner;  // device pixels
+        };
+        const Case cases[] = {
+            {96, QRect(QPoint(345, 114), QPoint(386, 151)), QRect(QPoint(350, 119), QPoint(381, 146))},
+            // 347 x 1.25 = 433.75 -> 434, 384 -> 480, 116 -> 145, 149 -> 186; a 6 px pen, 3 outside
+            {120, QRect(QPoint(431, 142), QPoint(482, 188)), QRect(QPoint(437, 148), QPoint(476, 182))},
+            // 347 x 1.5 = 520.5 -> 520, 576, 174, 223.5 -> 223; a 7 px pen, 3 outside
+            {144, QRect(QPoint(517, 171), QPoint(579, 226)), QRect(QPoint(524, 178), QPoint(572, 219))},
+            {192, QRect(QPoint(689, 227), QPoint(772, 302)), QRect(QPoint(699, 237), QPoint(762, 292))},
+        };
+        for (const Case& c : cases) {
+            const DisplayScale scale{c.dpi};
+            qt::ChartPanel panel(chartPicture(scale), scale);
+            const QImage chart = panel.canvas().toImage().convertToFormat(QImage::Format_RGB32);
+            panel.setPenColour({255, 0, 0});
+            panel.drawRectangle(384, 149, 347, 116);  // corners in either order
+            const QImage drawn = panel.canvas().toImage().convertToFormat(QImage::Format_RGB32);
+            int framePixels = 0;
+            for (int y = 0; y < drawn.height(); ++y) {
+                for (int x = 0; x < drawn.width(); ++x) {
+                    const bool onFrame = c.outer.contains(x, y) && !c.inner.contains(x, y);
+                    if (onFrame) {
+                        ++framePixels;
+                        QCOMPARE(drawn.pixelColor(x, y), QColor(255, 0, 0));
+                    } else if (drawn.pixel(x, y) != chart.pixel(x, y)) {
+                        QFAIL(qPrintable(QStringLiteral("%1 dpi: pixel %2,%3 changed outside the frame")
+                                             .arg(c.dpi).arg(x).arg(y)));
+                    }
                 }
             }
+            QCOMPARE(framePixels, c.outer.width() * c.outer.height() - c.inner.width() * c.inner.height());
         }
-        QCOMPARE(framePixels, 42 * 38 - 32 * 28);
     }
 
     // The press animation ends in a 2 x 2 rectangle: with the pen it is a solid 7 x 7 square.
