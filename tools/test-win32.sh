@@ -34,8 +34,8 @@ for dll in $imports; do
 done
 echo "size: $(stat -c %s "$exe") bytes"
 
-step "win32: Windows XP SP3 loads the exe (versions in its header, every import as old as XP)"
-/usr/bin/python3 tests/platform/win32/check_xp_imports.py "$exe"
+step "win32: Windows XP SP3 loads the exe (versions in its header, every import as old as XP; the list agrees with windows.h built for XP)"
+/usr/bin/python3 tests/platform/win32/check_xp_imports.py --headers "$exe"
 
 step "win32: linked again, the exe is the same, and it holds no path of this build"
 tools/check-reproducible.sh win32 "$exe"
