@@ -191,4 +191,13 @@ std::string_view iniFiller(IniFileForm form) {
     }
 }
 
+std::string fillerRun(std::string_view filler, std::size_t length) {
+    const std::string_view unit = filler.empty() ? std::string_view(" ") : filler;
+    std::string out;
+    out.reserve(length + unit.size());
+    while (out.size() < length) out.append(unit);
+    out.resize(length);
+    return out;
+}
+
 }  // namespace fonika

@@ -41,4 +41,8 @@ std::string encodeIniFile(const IniFileText& file);
 // reader (or blanks trimmed off the last value), so a file may be padded with them.
 std::string_view iniFiller(IniFileForm form);
 
+// `filler` over and over, cut to `length` bytes (a space where `filler` is empty): the blanks a
+// file store writes to claim room or to pad new content to the old length.
+std::string fillerRun(std::string_view filler, std::size_t length);
+
 }  // namespace fonika

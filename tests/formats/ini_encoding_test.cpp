@@ -140,5 +140,16 @@ TEST(IniEncoding, ANewLineInAUtf16FileIsWrittenInUtf16) {
     EXPECT_EQ(encodeIniFile(file), fromHex("fffe 5b00 dc83 5d00 0d00 0a00 2e95 3d00 1f77 0d00 0a00"));
 }
 
+// The blanks a store pads a rewritten file with: whole spaces of the file's encoding where the
+// length allows, never more bytes than asked for.
+TEST(IniEncoding, FillerRunsAreTheFilesSpacesCutToTheLength) {
+    using namespace std::string_literals;
+    EXPECT_EQ(fillerRun(iniFiller(IniFileForm::gbk), 3), "   ");
+    EXPECT_EQ(fillerRun(iniFiller(IniFileForm::utf16LittleEndian), 4), " \0 \0"s);
+    EXPECT_EQ(fillerRun(iniFiller(IniFileForm::utf16BigEndian), 3), "\0 \0"s);
+    EXPECT_EQ(fillerRun("", 2), "  ");
+    EXPECT_EQ(fillerRun(" ", 0), "");
+}
+
 }  // namespace
 }  // namespace fonika

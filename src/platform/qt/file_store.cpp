@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "formats/ini_encoding.h"
+
 namespace fonika::qt {
 
 namespace {
@@ -35,15 +37,6 @@ bool makeFolders(const std::string& folder) {
     }
     if (!makeFolders(folderOf(folder))) return false;
     return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
-// `filler` over and over, cut to `length` bytes.
-std::string filled(std::string_view filler, std::size_t length) {
-    std::string out;
-    out.reserve(length + filler.size());
-    while (out.size() < length) out.append(filler.empty() ? std::string_view(" ") : filler);
-    out.resize(length);
-    return out;
 }
 
 // Every byte, from `offset` of the file (at >= 0) or from the descriptor's position.
@@ -253,7 +246,7 @@ FileWrite FileStore::rewriteFile(const std::string& path, std::string_view bytes
     if (size > st.st_size) {
         // Claim the room with filler past the old end (the old bytes and blanks); a full disk
         // cuts the file back unchanged.
-        const std::string room = filled(filler, static_cast<std::size_t>(size - st.st_size));
+        const std::string room = fillerRun(filler, static_cast<std::size_t>(size - st.st_size));
         if (!writeAllAt(fd, room, st.st_size, error) || ::fsync(fd) != 0) {
             if (error == 0) error = errno;
             [[maybe_unused]] const int cut = ::ftruncate(fd, st.st_size);
@@ -263,7 +256,7 @@ FileWrite FileStore::rewriteFile(const std::string& path, std::string_view bytes
     // The new bytes over the whole of the old ones in one write (the new bytes and blanks), and
     // only once they are on disk is the file cut to their length.
     std::string padded(bytes);
-    if (size < st.st_size) padded += filled(filler, static_cast<std::size_t>(st.st_size - size));
+    if (size < st.st_size) padded += fillerRun(filler, static_cast<std::size_t>(st.st_size - size));
     if (!writeAllAt(fd, padded, 0, error)) return fail(error);
     if (::fsync(fd) != 0) return fail(errno);
     if (size < st.st_size && (::ftruncate(fd, size) != 0 || ::fsync(fd) != 0)) return fail(errno);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "formats/ini_encoding.h"
 #include "platform/win32/system_library.h"
 #include "platform/win32/text.h"
 
@@ -16,15 +17,6 @@ constexpr DWORD keptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
 bool isNotFound(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
 
 FileWrite failure(FileStatus status, DWORD error) { return {status, systemErrorText(error), {}}; }
-
-// `filler` over and over, cut to `length` bytes.
-std::string filled(std::string_view filler, std::size_t length) {
-    std::string out;
-    out.reserve(length + filler.size());
-    while (out.size() < length) out.append(filler.empty() ? std::string_view(" ") : filler);
-    out.resize(length);
-    return out;
-}
 
 // The temporary file, made new: never opened through whatever holds its name. A plain file or a
 // link of that name (left by a crash, or put there) has a new file of a name of its own moved over
@@ -266,7 +258,7 @@ FileWrite FileStore::rewriteFile(const std::string& path, std::string_view bytes
         // Claim the room with filler past the old end: the old bytes and blanks. A full disk cuts
         // the file back unchanged.
         if (!seek(file.get(), size.QuadPart) ||
-            !writeAll(file.get(), filled(filler, static_cast<std::size_t>(length - size.QuadPart)), error) ||
+            !writeAll(file.get(), fillerRun(filler, static_cast<std::size_t>(length - size.QuadPart)), error) ||
             !FlushFileBuffers(file.get())) {
             if (error == ERROR_SUCCESS) error = GetLastError();
             seek(file.get(), size.QuadPart);
@@ -276,7 +268,7 @@ FileWrite FileStore::rewriteFile(const std::string& path, std::string_view bytes
     }
     // The new bytes over the whole of the old ones in one write: the new bytes and blanks.
     std::string padded(bytes);
-    if (length < size.QuadPart) padded += filled(filler, static_cast<std::size_t>(size.QuadPart - length));
+    if (length < size.QuadPart) padded += fillerRun(filler, static_cast<std::size_t>(size.QuadPart - length));
     if (!seek(file.get(), 0) || !writeAll(file.get(), padded, error) || !FlushFileBuffers(file.get())) {
         return failure(FileStatus::failed, error != ERROR_SUCCESS ? error : GetLastError());
     }
