@@ -17,8 +17,6 @@ namespace fonika::win32 {
 namespace {
 
 constexpr UINT_PTR retryTimerId = 0x46494B;  // an id of the main window's timers
-constexpr UINT retryIntervalMs = 2000;
-constexpr int retryCount = 15;
 
 }  // namespace
 
@@ -53,21 +51,22 @@ void NotifyIcon::showIcon(std::string_view tip) {
 void NotifyIcon::hideIcon() {
     wanted_ = false;
     if (hookedWindow_ != nullptr) KillTimer(hookedWindow_, retryTimerId);
+    retries_.stopped();
     deleteNotifyIcon();
 }
 
 void NotifyIcon::retryLater() {
     HWND window = hookedWindow_ != nullptr ? hookedWindow_ : mainWindow_.handle();
-    if (window == nullptr || retriesLeft_ > 0) return;  // a timer runs already
-    retriesLeft_ = retryCount;
-    SetTimer(window, retryTimerId, retryIntervalMs, &NotifyIcon::onRetryTimer);
+    if (window == nullptr || !retries_.addFailed()) return;  // no window yet, or a timer runs already
+    if (SetTimer(window, retryTimerId, IconAddRetries::intervalMs, &NotifyIcon::onRetryTimer) == 0) {
+        retries_.stopped();
+    }
 }
 
 void CALLBACK NotifyIcon::onRetryTimer(HWND hwnd, UINT /*message*/, UINT_PTR id, DWORD /*time*/) {
     NotifyIcon* icon = hooked_;
-    if (icon == nullptr || !icon->wanted_ || icon->addNotifyIcon() || --icon->retriesLeft_ <= 0) {
+    if (icon == nullptr || !icon->retries_.timerFired(icon->wanted_, [icon] { return icon->addNotifyIcon(); })) {
         KillTimer(hwnd, id);
-        if (icon != nullptr) icon->retriesLeft_ = 0;
     }
 }
 

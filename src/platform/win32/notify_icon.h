@@ -54,8 +54,8 @@ private:
     bool addNotifyIcon();     // NIM_ADD with notifyIconRecord (NIM_MODIFY when it is there already)
     void deleteNotifyIcon();  // NIM_DELETE with notifyIconRecord
     bool sendNotifyIconRecord(DWORD command);
-    // A first add that failed (a log-on where the taskbar is not ready) is tried again every
-    // retryIntervalMs, at most retryCount times, until it succeeds or the icon is hidden.
+    // A first add that failed (a log-on where the taskbar is not ready) is tried again on the
+    // schedule of IconAddRetries, until it succeeds or the icon is hidden.
     void retryLater();
     static void CALLBACK onRetryTimer(HWND hwnd, UINT message, UINT_PTR id, DWORD time);
     static LRESULT CALLBACK notifyHookProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -67,7 +67,7 @@ private:
     NotifyIconRecord notifyIconRecord_;
     bool recordFilled_ = false;
     bool wanted_ = false;  // between showIcon and hideIcon
-    int retriesLeft_ = 0;
+    IconAddRetries retries_;
     HWND hookedWindow_ = nullptr;
     WNDPROC previousWindowProc_ = nullptr;  // the hooked window's own procedure
     NotifyCallback notifyCallback_;

@@ -61,6 +61,38 @@ HookMessage hookMessageOf(std::uint32_t message, std::uint32_t taskbarCreatedMes
 // Whether the main window's own procedure still gets the message.
 bool passesOn(HookMessage meaning);
 
+// The icon's add retried while the taskbar is not ready (a log-on where the program starts before
+// the shell): after a failed add, a timer tries again every `intervalMs`, at most `attempts` times,
+// until an add succeeds or the icon is no longer wanted. One timer at a time.
+class IconAddRetries final {
+public:
+    static constexpr std::uint32_t intervalMs = 2000;
+    static constexpr int attempts = 15;
+
+    // An add failed: whether the caller must start the timer now (none runs yet).
+    bool addFailed() {
+        if (left_ > 0) return false;
+        left_ = attempts;
+        return true;
+    }
+    // The timer fired. `tryAdd` is called only while the icon is wanted and answers whether the
+    // add went through. Whether the timer goes on.
+    template <typename TryAdd>
+    bool timerFired(bool wanted, TryAdd&& tryAdd) {
+        if (left_ <= 0 || !wanted || tryAdd() || --left_ <= 0) {
+            left_ = 0;
+            return false;
+        }
+        return true;
+    }
+    // The timer was stopped from outside (the icon hidden).
+    void stopped() { left_ = 0; }
+    bool running() const { return left_ > 0; }
+
+private:
+    int left_ = 0;  // attempts still to come while the timer runs
+};
+
 // The Run value that starts the program when the user logs on.
 inline constexpr std::string_view runKeyPath = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace fonika::win32 {
@@ -56,6 +57,53 @@ TEST(Win32RunValue, TheDataQuotesThePathAndPutsTheArgumentAfterOneSpace) {
     EXPECT_EQ(v.key, "Software\\Microsoft\\Windows\\CurrentVersion\\Run");
     EXPECT_EQ(v.name, "Tavimo(Qira)");
     EXPECT_EQ(v.data, "\"C:\\Program Files (x86)\\英语 音标\\Fonika 1.2.exe\" 隐藏");
+}
+
+// The icon's first add at a log-on where the taskbar is not ready: tried again every 2 s for half a
+// minute, one timer at a time, until an add goes through or the icon is hidden.
+TEST(Win32NotifyIcon, AFailedAddIsRetriedOnOneTimerUntilItSucceedsTheIconIsHiddenOrHalfAMinutePasses) {
+    EXPECT_EQ(IconAddRetries::intervalMs * IconAddRetries::attempts, 30000U);
+
+    // How many adds the timer tried, and at which tick it stopped (0: it ran on through `ticks`).
+    auto run = [](IconAddRetries& retries, int succeedAt, int hideAt, int ticks) {
+        int tried = 0;
+        for (int tick = 1; tick <= ticks; ++tick) {
+            const bool wanted = tick < hideAt;
+            if (!retries.timerFired(wanted, [&] { return ++tried == succeedAt; })) return std::pair{tried, tick};
+        }
+        return std::pair{tried, 0};
+    };
+    const struct {
+        const char* name;
+        int succeedAt;  // the add that goes through (0: none)
+        int hideAt;     // the tick at which the icon is no longer wanted (0: never)
+        int tried;
+        int stoppedAt;  // the tick whose answer stops the timer
+    } cases[] = {
+        {"the taskbar never comes: 15 tries, the timer stops with the last", 0, 1000, 15, 15},
+        {"the taskbar comes at the fourth try", 4, 1000, 4, 4},
+        {"the last try succeeds", 15, 1000, 15, 15},
+        {"hidden before the sixth tick: no add after that", 0, 6, 5, 6},
+    };
+    for (const auto& c : cases) {
+        IconAddRetries retries;
+        ASSERT_TRUE(retries.addFailed()) << c.name << ": the first failure starts the timer";
+        EXPECT_FALSE(retries.addFailed()) << c.name << ": a second failure starts no second timer";
+        const auto [tried, stoppedAt] = run(retries, c.succeedAt, c.hideAt, 40);
+        EXPECT_EQ(tried, c.tried) << c.name;
+        EXPECT_EQ(stoppedAt, c.stoppedAt) << c.name;
+        EXPECT_FALSE(retries.running()) << c.name;
+        EXPECT_TRUE(retries.addFailed()) << c.name << ": a later failure starts a new timer";
+    }
+}
+
+TEST(Win32NotifyIcon, AnIconHiddenWhileRetryingIsRetriedAgainWhenItIsShownAndFails) {
+    IconAddRetries retries;
+    ASSERT_TRUE(retries.addFailed());
+    EXPECT_TRUE(retries.timerFired(true, [] { return false; }));
+    retries.stopped();  // hidden: the timer was killed
+    EXPECT_TRUE(retries.addFailed()) << "shown again and failing, the icon gets a timer again";
+    EXPECT_FALSE(retries.timerFired(true, [] { return true; }));
 }
 
 }  // namespace
