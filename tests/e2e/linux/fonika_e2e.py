@@ -188,6 +188,12 @@ class Session:
         self._spawn("sni-tray", ["gtk-sni-tray-standalone", "--bottom", "--end", "--size", "32"])
         wait_until(lambda: "boolean true" in self.watcher_property("IsStatusNotifierHostRegistered"),
                    what="the tray bar to register with the watcher")
+        # The bar registers as a host before it has read the items already there and begun to
+        # follow new ones: an item that comes in between is shown twice. A panel is up long before
+        # the programs of a session come; so the tests wait for the bar on the screen.
+        wait_until(lambda: any((window_info(self.env, wid) or {}).get("mapped")
+                               for wid in self.windows_of(self.processes["sni-tray"].pid)),
+                   what="the tray bar on the screen")
 
     def stop_status_notifier(self):
         """Ends the tray bar and the watcher, as a panel that crashes or restarts takes them away."""
