@@ -371,6 +371,29 @@ def heard_whole(clip, samples, after=0):
         return False, "it lies outside the recording", None
     differs = np.nonzero(samples[start:start + len(clip)] != clip)[0]
     if len(differs):
-        return False, "it differs from %.1f ms on (of %.1f ms)" % (
-            differs[0] * 1000 / RATE, len(clip) * 1000 / RATE), start
+        return False, "it differs from %.1f ms on (of %.1f ms)%s" % (
+            differs[0] * 1000 / RATE, len(clip) * 1000 / RATE,
+            _what_differs(clip, samples, start, int(differs[0]))), start
     return True, "", start
+
+
+def _what_differs(clip, samples, start, at):
+    """Where the rest of a clip that differs from `at` on turns up again: samples of the clip
+    missing from the recording (the recorder dropped them, or the playback skipped), or the
+    recording holding something else first (silence inserted: the playback ran dry)."""
+    piece = clip[at:at + 480]
+    if len(piece) < 48 or not piece.any():
+        return ""
+    region = samples[start + max(at - RATE // 2, 0):start + at + RATE // 2]
+    if len(region) < len(piece):
+        return ""
+    windows = np.lib.stride_tricks.sliding_window_view(region, len(piece))
+    found = np.nonzero((windows == piece).all(axis=1))[0]
+    if not len(found):
+        return "; the rest of the clip is not found within 0.5 s"
+    shift = int(found[0]) + max(at - RATE // 2, 0) - at
+    inserted = samples[start + at:start + at + max(shift, 0)]
+    if shift > 0:
+        return "; %.1f ms of other sound come first (%s), then the clip goes on" % (
+            shift * 1000 / RATE, "silence" if not inserted.any() else "not silence")
+    return "; %.1f ms of the clip are missing, then it goes on" % (-shift * 1000 / RATE)
