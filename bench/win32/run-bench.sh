@@ -30,7 +30,7 @@ cmake -S bench/win32 -B build/win32-bench -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel
 cmake --build build/win32-bench >/dev/null
 mkdir -p build/win32/e2e-tools
 i686-w64-mingw32-g++-posix -std=c++20 -O1 -Wall -Wextra -municode -static -s \
-  -o build/win32/e2e-tools/probe.exe tests/e2e/win32/probe/probe.cpp
+  -o build/win32/e2e-tools/probe.exe tests/e2e/win32/probe/probe.cpp -lgdi32
 rm -rf build/win32/bench
 machine=$("${python[@]}" -c 'import sys; sys.path.insert(0, "bench"); import figures; print(figures.machine())')
 echo "The Windows program under Wine ($machine; load $(cut -d' ' -f1-3 /proc/loadavg) at the start)"
