@@ -102,7 +102,7 @@ public:
     void hideIcon() override {}
     void menuMarksChanged() override {}
     bool becomeFirstCopy() override { return true; }
-    void askFirstCopyToShow() override {}
+    bool askFirstCopyToShow() override { return true; }
 };
 
 }  // namespace fonika::bench

@@ -11,10 +11,13 @@ bool isHiddenStart(const std::vector<std::string>& arguments) {
 }
 
 int runProgram(Program& program) {
-    if (!program.ports.copies.becomeFirstCopy()) {
-        // The first copy serves the user; a hidden start (at log-on) has nothing to ask of it.
-        if (!isHiddenStart(program.ports.process.commandLineArguments())) program.ports.copies.askFirstCopyToShow();
-        return 0;
+    // The first copy serves the user; a hidden start (at log-on) has nothing to ask of it. A first
+    // copy that is ending (closed a moment ago, still saving) answers no request: this start then
+    // waits for it to end and runs as the first, so that starting the program again right after
+    // closing it is not lost.
+    for (int attempt = 1; !program.ports.copies.becomeFirstCopy(); ++attempt) {
+        if (isHiddenStart(program.ports.process.commandLineArguments())) return 0;
+        if (program.ports.copies.askFirstCopyToShow() || attempt >= laterStartAttempts) return 0;
     }
     program.ports.mainWindow.load();
     if (!program.ports.mainWindow.exists()) {

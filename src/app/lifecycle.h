@@ -22,6 +22,9 @@ inline constexpr int noWindowExitCode = 1;
 // problem) and returns noWindowExitCode at once, without a loop that would wait for ever.
 // A later start while another copy runs makes no window: it asks the first copy to bring its
 // window to the front (unless started hidden, "隐藏", which has nothing to show) and returns 0.
+// When no first copy answers (it is ending), the start tries again to become the first copy, up to
+// laterStartAttempts times in all, and runs as the first once the other has ended.
+inline constexpr int laterStartAttempts = 4;
 int runProgram(Program& program);
 
 // Another start of the program while this copy runs (not hidden): the main window comes to the

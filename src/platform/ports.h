@@ -399,8 +399,10 @@ public:
     // this one is the first (later starts then reach it as onLaterCopyStarted, app/lifecycle.h),
     // false when another one runs. Where it cannot be told, true.
     virtual bool becomeFirstCopy() = 0;
-    // Asks the first copy to bring its main window to the front; returns at once.
-    virtual void askFirstCopyToShow() = 0;
+    // Asks the first copy to bring its main window to the front, waiting a few seconds at most
+    // for its answer: true when it took the request (or that cannot be told), false when no
+    // first copy answered (one that is ending: its window gone while it saves and quits).
+    virtual bool askFirstCopyToShow() = 0;
 };
 
 // The notification-area icon: the program's own icon with a tip, as long as the main window

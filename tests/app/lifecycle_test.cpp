@@ -114,6 +114,37 @@ TEST_F(StartUpTest, ALaterStartHandsOverToTheFirstCopyAndEnds) {
     }
 }
 
+// A start right after the user closed the program, while the closing copy still saves and quits:
+// that copy takes no request, so the start waits for it to end and then runs as the first copy.
+// One that never answers (hung) and never ends gets no second copy beside it.
+TEST_F(StartUpTest, ALaterStartWhileTheFirstCopyEndsRunsOnceItHasEnded) {
+    struct Case {
+        const char* name;
+        int endsAfterClaims;  // 0: never ends
+        bool answers;
+        bool runs;
+        int claims;
+    };
+    for (const Case& c : {Case{"ending: gone at the second claim", 2, false, true, 2},
+                          Case{"ending: gone at the last claim", laterStartAttempts, false, true, laterStartAttempts},
+                          Case{"hung and never ending", 0, false, false, laterStartAttempts},
+                          Case{"answering", 2, true, false, 1}}) {
+        TestProgram later;
+        later.fake.anotherCopyRuns = true;
+        later.fake.firstCopyEndsAfterClaims = c.endsAfterClaims;
+        later.fake.firstCopyAnswers = c.answers;
+        runProgram(later.program);
+        EXPECT_EQ(later.fake.main.created, c.runs) << c.name;
+        EXPECT_EQ(std::count(later.fake.calls.begin(), later.fake.calls.end(), "copies.claim"), c.claims) << c.name;
+    }
+    TestProgram hidden;
+    hidden.fake.anotherCopyRuns = true;
+    hidden.fake.firstCopyAnswers = false;
+    hidden.fake.arguments = {"隐藏"};
+    runProgram(hidden.program);
+    EXPECT_EQ(hidden.fake.calls, std::vector<std::string>{"copies.claim"}) << "a hidden start still just ends";
+}
+
 TEST_F(StartUpTest, TheFirstCopyComesToTheFrontWhenAnotherStartAsksForIt) {
     fake.arguments = {"隐藏"};
     runProgram(program);

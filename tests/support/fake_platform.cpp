@@ -345,10 +345,14 @@ void FakePlatform::menuMarksChanged() { log.add("icon.menuChanged"); }
 
 bool FakePlatform::becomeFirstCopy() {
     log.add("copies.claim");
+    if (anotherCopyRuns && firstCopyEndsAfterClaims > 0 && --firstCopyEndsAfterClaims == 0) anotherCopyRuns = false;
     return !anotherCopyRuns;
 }
 
-void FakePlatform::askFirstCopyToShow() { log.add("copies.askToShow"); }
+bool FakePlatform::askFirstCopyToShow() {
+    log.add("copies.askToShow");
+    return firstCopyAnswers;
+}
 
 void requestMainWindowClose(FakePlatform& fake, Program& program) {
     if (!fake.main.created) return;

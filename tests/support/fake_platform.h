@@ -273,8 +273,10 @@ public:
 
     // ---- other copies ----
     bool becomeFirstCopy() override;
-    void askFirstCopyToShow() override;
+    bool askFirstCopyToShow() override;
     bool anotherCopyRuns = false;  // true: this start is a later one
+    int firstCopyEndsAfterClaims = 0;  // > 0: the other copy is ending and has gone after this many claims
+    bool firstCopyAnswers = true;       // false: the other copy takes no request (it is ending or hangs)
 
 private:
     std::deque<std::function<void()>> queue_;

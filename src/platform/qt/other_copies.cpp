@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -17,9 +18,12 @@ namespace fonika::qt {
 namespace {
 
 // How long a later start tries to reach a first copy that holds the lock but may not listen yet:
-// 200 tries 25 ms apart.
+// 200 tries 25 ms apart; and how long it waits for the first copy's answer once connected.
 constexpr int connectTries = 200;
 constexpr long betweenTriesNs = 25'000'000;
+constexpr int answerWaitMs = 2000;
+// The byte with which the first copy answers a later start it has served.
+constexpr char served = '1';
 
 std::string displayName() {
     const char* display = std::getenv("DISPLAY");
@@ -90,24 +94,36 @@ void OtherCopies::acceptLaterCopies() {
     for (;;) {
         const int connection = ::accept4(server_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (connection < 0) return;
-        ::close(connection);
         onLaterCopyStarted(binding_.program());
+        // The answer tells the later start it was served; a copy that is ending (its loop no
+        // longer runs) answers none, and that start then waits to become the first itself.
+        (void)::send(connection, &served, 1, MSG_NOSIGNAL);
+        ::close(connection);
     }
 }
 
-void OtherCopies::askFirstCopyToShow() {
+bool OtherCopies::askFirstCopyToShow() {
     sockaddr_un address{};
-    if (socketPath_.empty() || !socketAddress(socketPath_, address)) return;
+    if (socketPath_.empty() || !socketAddress(socketPath_, address)) return true;  // cannot be told
     for (int attempt = 0; attempt < connectTries; ++attempt) {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd < 0) return;
-        const bool reached = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        if (fd < 0) return true;
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+            // Connected: served only when the first copy answers (its loop runs).
+            pollfd answer{fd, POLLIN, 0};
+            char byte = 0;
+            const bool servedHere = ::poll(&answer, 1, answerWaitMs) == 1 && ::recv(fd, &byte, 1, 0) == 1 &&
+                                    byte == served;
+            ::close(fd);
+            return servedHere;
+        }
         const int error = errno;
         ::close(fd);
-        if (reached || (error != ENOENT && error != ECONNREFUSED)) return;
+        if (error != ENOENT && error != ECONNREFUSED) return true;  // cannot be told
         const timespec pause{0, betweenTriesNs};
         ::nanosleep(&pause, nullptr);
     }
+    return false;
 }
 
 }  // namespace fonika::qt

@@ -6,7 +6,8 @@
 //     left is removed first, under the lock
 //   + a later start finds the lock taken and connects to the socket (trying for a few seconds
 //     while the first copy is still starting); each connection the first copy accepts is the
-//     core's onLaterCopyStarted
+//     core's onLaterCopyStarted, answered with one byte; a later start that gets no answer
+//     within 2 s (the first copy is ending) tells the core so
 //   + <display> is $DISPLAY, else $WAYLAND_DISPLAY, with anything but letters, digits, "." and "-"
 //     as "_"; the runtime folder is the user's own (0700), so no other user reaches the socket
 //   - no runtime folder ($XDG_RUNTIME_DIR unset or relative): every start runs as the first
@@ -27,7 +28,7 @@ public:
     ~OtherCopies() override;
 
     bool becomeFirstCopy() override;
-    void askFirstCopyToShow() override;
+    bool askFirstCopyToShow() override;
 
 private:
     void acceptLaterCopies();

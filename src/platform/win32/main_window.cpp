@@ -165,7 +165,7 @@ void MainWindow::onCloseRequested() {
 LRESULT MainWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == laterCopyMessage() && message != 0) {
         onLaterCopyStarted(binding_.program());
-        return 0;
+        return laterCopyServed;
     }
     switch (message) {
     case upMessage:

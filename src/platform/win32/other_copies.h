@@ -4,8 +4,10 @@
 // (Local: one per session, so each user who is logged on has a copy of their own) until it ends;
 // a later start finds the first copy's main window by its class (waiting a few seconds while the
 // first copy is still making it), lets it take the foreground (AllowSetForegroundWindow: the new
-// start is what the user just did) and posts it the registered message laterCopyMessage(), which
-// the main window turns into the core's onLaterCopyStarted.
+// start is what the user just did) and sends it the registered message laterCopyMessage(), which
+// the main window turns into the core's onLaterCopyStarted and answers with laterCopyServed; a
+// window that does not answer within 2 s, or a mutex whose copy has ended, means no first copy
+// took the request.
 // Does not: pass the later start's arguments on (the core decides what a later start asks).
 #pragma once
 
@@ -23,14 +25,15 @@ public:
     OtherCopies& operator=(const OtherCopies&) = delete;
 
     bool becomeFirstCopy() override;
-    void askFirstCopyToShow() override;
+    bool askFirstCopyToShow() override;
 
 private:
     HANDLE firstCopy_ = nullptr;  // the mutex, held while this copy is the first
 };
 
 // The message by which a later start asks the first copy's main window to come forward (0 when
-// it could not be registered).
+// it could not be registered), and the main window's answer when it has done so.
 UINT laterCopyMessage();
+inline constexpr LRESULT laterCopyServed = 0x46;
 
 }  // namespace fonika::win32

@@ -57,6 +57,21 @@ class LaterStartTest(ProgramTest):
         wait_until(again.is_mapped, what="the new first copy's window to come forward")
 
 
+    def test_a_start_while_the_first_copy_is_ending_runs_once_it_has_ended(self):
+        """A copy that is ending (closed a moment ago, still saving: its event loop no longer
+        runs, and it still holds the lock) is stood in for by a first copy that is stopped. A start
+        then gets no answer; it must not end as if served, but wait and run once the other is gone."""
+        first = self.program()
+        os.kill(first.pid, signal.SIGSTOP)
+        self.addCleanup(lambda: first.running() and os.kill(first.pid, signal.SIGKILL))
+        again = self.program(wait=False)
+        time.sleep(3)  # past the 2 s in which an answer is waited for
+        self.assertTrue(again.running(), "the start ended while no first copy answered:\n" + again.log())
+        os.kill(first.pid, signal.SIGKILL)
+        first.exit_code()
+        wait_until(again.is_mapped, timeout=20, what="the start to run as the first copy once the other is gone")
+
+
 class IconRestoresTest(ProgramTest):
     def test_the_icon_brings_back_a_minimised_or_covered_window_and_hides_one_in_front(self):
         program = self.program(settings=settings_file_text(with_off("保持前端")))
