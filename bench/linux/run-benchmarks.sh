@@ -15,6 +15,6 @@ echo "The Linux program ($(nproc) CPUs; load $(cut -d' ' -f1-3 /proc/loadavg) at
 echo
 echo "| What | Target | Measured |"
 echo "|---|---|---|"
-/usr/bin/python3 -W ignore bench/linux/start_memory_idle.py || true
-/usr/bin/python3 -W ignore bench/linux/sound_latency.py || true
-if [ -n "$soak" ]; then /usr/bin/python3 -W ignore bench/linux/soak.py --minutes "$soak" || true; fi
+/usr/bin/python3 -W ignore -m bench.linux.start_memory_idle || true
+/usr/bin/python3 -W ignore -m bench.linux.sound_latency || true
+if [ -n "$soak" ]; then /usr/bin/python3 -W ignore -m bench.linux.soak --minutes "$soak" || true; fi

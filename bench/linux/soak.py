@@ -7,42 +7,18 @@ README's table, and the first clips that were not whole; never fails. With --bus
 that only spin run beside it all the while (twice the CPUs is a machine far busier than a learner's
 usually is), so that the run shows whether the stream outlasts a busy machine.
 
-    soak.py [--minutes N] [--busy N]
+    python3 -m bench.linux.soak [--minutes N] [--busy N]
 """
 
 import argparse
-import os
 import subprocess
-import sys
 import time
-import wave
 
 import numpy as np
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, ".."))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e", "linux"))
-import figures  # noqa: E402
-import fonika_e2e as e2e  # noqa: E402
-
-
-def mixed_clip(index):
-    """Clip `index` as the mixer plays it at 48 kHz: the same 32.32 fixed-point steps and the same
-    linear interpolation, so that the output is known to the last bit."""
-    with wave.open(os.path.join(e2e.ASSETS, "clips", "%02d.wav" % index)) as w:
-        rate, width, frames = w.getframerate(), w.getsampwidth(), w.readframes(w.getnframes())
-    if width == 1:
-        source = (np.frombuffer(frames, dtype=np.uint8).astype(np.int64) - 128) * 256
-    else:
-        source = np.frombuffer(frames, dtype="<i2").astype(np.int64)
-    step = (rate << 32) // e2e.RATE
-    count = -(-(len(source) << 32) // step)  # output frames while the position is inside the clip
-    position = np.arange(count, dtype=np.int64) * step
-    frame = position >> 32
-    fraction = (position & 0xFFFFFFFF) >> 16
-    following = np.append(source, 0)[frame + 1]
-    mixed = source[frame] + (((following - source[frame]) * fraction) >> 16)
-    return np.clip(mixed, -32768, 32767).astype(np.int16)
+from bench import figures
+from tests.e2e.common.sound import mixed_clip
+from tests.e2e.linux import fonika_e2e as e2e
 
 
 class ExactSession(e2e.Session):

@@ -13,7 +13,7 @@ fails.
   Every wake-up of a thread is a context switch; clock ticks are too coarse to see them.
 - Size: the program as built, stripped, and as `cmake --install` puts it.
 
-    start_memory_idle.py [--rounds N] [--idle SECONDS]
+    python3 -m bench.linux.start_memory_idle [--rounds N] [--idle SECONDS]
 """
 
 import argparse
@@ -22,15 +22,11 @@ import os
 import select
 import shutil
 import subprocess
-import sys
 import tempfile
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, ".."))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e", "linux"))
-import figures  # noqa: E402
-import fonika_e2e as e2e  # noqa: E402
+from bench import figures
+from tests.e2e.linux import fonika_e2e as e2e
 
 MAP_NOTIFY = 19
 SUBSTRUCTURE_NOTIFY_MASK = 1 << 19

@@ -20,5 +20,5 @@ echo "The Windows program under Wine ($(nproc) CPUs; load $(cut -d' ' -f1-3 /pro
 echo
 echo "| What | Target | Measured |"
 echo "|---|---|---|"
-/usr/bin/python3 bench/win32/bench_win32.py --exe build/win32/Fonika.exe --minimal build/win32-bench/Minimal.exe \
+/usr/bin/python3 -m bench.win32.bench_win32 --exe build/win32/Fonika.exe --minimal build/win32-bench/Minimal.exe \
   --keep-shell build/win32-bench/KeepShell.exe --probe build/win32/e2e-tools/probe.exe --work build/win32/bench "$@"

@@ -1,6 +1,7 @@
 """Sound for the end-to-end tests of both programs: a private PulseAudio server whose null sink
 takes what the program plays, a gapless recording of that sink's monitor, the clips as the mixer
-plays them (48 kHz, mono, linear interpolation), and two ways to find them in a recording:
+plays them (read in the format each clip's own WAVE header gives, mixed to 48 kHz mono to the last
+bit), and two ways to find them in a recording:
 
 - find_onsets() and heard_clips(): where a clip starts, from short pieces of it spread over its
   audible part (robust where clips follow each other closely or overlap a little);
@@ -8,6 +9,7 @@ plays them (48 kHz, mono, linear interpolation), and two ways to find them in a 
   begin after a silence, each compared whole with every clip.
 """
 
+import collections
 import os
 import signal
 import subprocess
@@ -17,9 +19,10 @@ import wave
 
 import numpy as np
 
-from chart import ASSETS
-from waiting import stop_process, wait_until
+from .chart import ASSETS
+from .waiting import stop_process, wait_until
 
+# The rate of the sink, of every recording, and of the mixer's output.
 RATE = 48000
 
 
@@ -123,30 +126,81 @@ class Recorder:
         self.process.stdout.close()
 
 
+def write_recording(path, samples):
+    """Writes samples of a recording (as Recorder gives them) as a WAV file at RATE, 16-bit mono."""
+    with wave.open(path, "wb") as out:
+        out.setnchannels(1)
+        out.setsampwidth(2)
+        out.setframerate(RATE)
+        out.writeframes(np.clip(np.round(samples), -32768, 32767).astype("<i2").tobytes())
+
+
 # ---------------------------------------------------------------------------------------------
 # The clips.
 
-def read_wav(path):
-    """A WAV file's samples, mono (channels averaged), on the 16-bit scale, as float64; and its rate."""
-    with wave.open(path) as w:
-        rate, width, channels = w.getframerate(), w.getsampwidth(), w.getnchannels()
+class ClipFormat(collections.namedtuple("ClipFormat", "rate width channels")):
+    """A clip's format as its WAVE header gives it: samples a second, bytes a sample, channels."""
+
+    __slots__ = ()
+
+
+def read_wave(path):
+    """A WAVE file's format and its sample frames as the mixer reads them: each frame's channels
+    averaged (the integer mean, as the mixer takes it), on the 16-bit scale, as int64. The format
+    comes from the file's own header; a format that the program does not play (anything but PCM
+    of one or two channels of 8-bit unsigned or 16-bit signed samples) is refused, rather than
+    read wrongly."""
+    with wave.open(path) as w:  # the wave module reads PCM only: a compressed clip fails here
+        clip = ClipFormat(w.getframerate(), w.getsampwidth(), w.getnchannels())
         frames = w.readframes(w.getnframes())
-    if width == 1:
-        data = (np.frombuffer(frames, dtype=np.uint8).astype(np.float64) - 128.0) * 256.0
+    if clip.width not in (1, 2) or clip.channels not in (1, 2) or not 1000 <= clip.rate <= 192000:
+        raise ValueError("%s: %d Hz, %d-bit, %d channels is no format the program plays" % (
+            path, clip.rate, 8 * clip.width, clip.channels))
+    if clip.width == 1:
+        samples = (np.frombuffer(frames, dtype=np.uint8).astype(np.int64) - 128) * 256
     else:
-        data = np.frombuffer(frames, dtype="<i2").astype(np.float64)
-    return data.reshape(-1, channels).mean(axis=1), rate
+        samples = np.frombuffer(frames, dtype="<i2").astype(np.int64)
+    samples = samples[:len(samples) // clip.channels * clip.channels].reshape(-1, clip.channels)
+    total = samples.sum(axis=1)
+    return clip, np.sign(total) * (np.abs(total) // clip.channels)  # C's division: toward zero
+
+
+def clip_path(index):
+    return os.path.join(ASSETS, "clips", "%02d.wav" % index)
+
+
+def mixed_wave(path):
+    """A WAVE file as the mixer plays it at RATE, to the last bit: its frames as the mixer reads
+    them (read_wave), stepped through in the same 32.32 fixed-point steps with the same linear
+    interpolation (the frame after the last one is silence), as int16."""
+    clip, source = read_wave(path)
+    step = (clip.rate << 32) // RATE
+    count = -(-(len(source) << 32) // step)  # output frames while the position is inside the clip
+    position = np.arange(count, dtype=np.int64) * step
+    frame = position >> 32
+    fraction = (position & 0xFFFFFFFF) >> 16
+    following = np.append(source, 0)[frame + 1]
+    mixed = source[frame] + (((following - source[frame]) * fraction) >> 16)
+    return np.clip(mixed, -32768, 32767).astype(np.int16)
+
+
+_mixed = {}
+
+
+def mixed_clip(index):
+    """The committed clip `index` as the mixer plays it (mixed_wave)."""
+    if index not in _mixed:
+        _mixed[index] = mixed_wave(clip_path(index))
+    return _mixed[index].copy()
 
 
 _clips = {}
 
 
 def clip_samples(index):
-    """Clip `index` as the mixer plays it: mono, resampled to 48 kHz (linear), as float64."""
+    """Clip `index` as the mixer plays it (mixed_clip), as float64 for matching."""
     if index not in _clips:
-        source, rate = read_wav(os.path.join(ASSETS, "clips", "%02d.wav" % index))
-        positions = np.arange(int(len(source) * RATE / rate)) * (rate / RATE)
-        _clips[index] = np.interp(positions, np.arange(len(source)), source)
+        _clips[index] = mixed_clip(index).astype(np.float64)
     return _clips[index]
 
 

@@ -194,6 +194,74 @@ def cursor_image(display):
         x11.XCloseDisplay(dpy)
 
 
+class _XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_ubyte)),
+                ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
+                ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+                ("bits_per_pixel", ctypes.c_int)]
+
+
+_Z_PIXMAP = 2
+_ALL_PLANES = 0xFFFFFFFF
+# A failed read (a window being unmapped) must not end the test process, as Xlib's own handler would.
+_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(lambda display, event: 0)
+
+
+class ScreenArea:
+    """Reads one rectangle of an X drawable (the root window, or a window where the server keeps
+    each window's pixels apart) as RGB pixels; the X test extension presses the pointer's buttons
+    from the same connection, so that the first read follows the press at once."""
+
+    def __init__(self, display, drawable, left, top, width, height):
+        self.x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+        self.xtst = ctypes.cdll.LoadLibrary("libXtst.so.6")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.x11.XGetImage.restype = ctypes.POINTER(_XImage)
+        self.x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                       ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        self.x11.XFree.argtypes = [ctypes.c_void_p]
+        self.x11.XFlush.argtypes = [ctypes.c_void_p]
+        self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        self.x11.XSetErrorHandler.argtypes = [ctypes.c_void_p]
+        self.x11.XSetErrorHandler(_ERROR_HANDLER)
+        self.dpy = self.x11.XOpenDisplay(display.encode())
+        if not self.dpy:
+            raise RuntimeError("cannot open display " + display)
+        self.drawable = drawable or self.x11.XDefaultRootWindow(self.dpy)
+        self.area = (left, top, width, height)
+
+    def read(self):
+        """The area's pixels as an array [y, x, (r, g, b)], or None while it cannot be read (the
+        window is not mapped)."""
+        left, top, width, height = self.area
+        image = self.x11.XGetImage(self.dpy, self.drawable, left, top, width, height, _ALL_PLANES, _Z_PIXMAP)
+        if not image:
+            return None
+        try:
+            info = image.contents
+            if info.bits_per_pixel != 32:
+                raise RuntimeError("expected 32 bits per pixel, the server gave %d" % info.bits_per_pixel)
+            raw = np.ctypeslib.as_array(info.data, shape=(info.bytes_per_line * height,))
+            rows = raw.reshape(height, info.bytes_per_line)[:, :width * 4].reshape(height, width, 4)
+            # Least significant byte first: blue, green, red, unused.
+            return rows[:, :, 2::-1].copy()
+        finally:
+            self.x11.XFree(image.contents.data)
+            self.x11.XFree(image)
+
+    def button(self, button, down):
+        self.xtst.XTestFakeButtonEvent(self.dpy, button, 1 if down else 0, 0)
+        self.x11.XFlush(self.dpy)
+
+    def close(self):
+        self.x11.XCloseDisplay(self.dpy)
+
+
 XK_ESCAPE = 0xFF1B
 
 

@@ -12,9 +12,9 @@ import subprocess
 import time
 import unittest
 
-from fonika_e2e import (PROGRAM, SETTING_KEYS, SOUND_MODULE, ProgramTest, as_user, ordinary_user, settings_file_text,
-                        wait_until)
-from settings_file import ALL_ON, BYTE_ORDER_MARKS, TWO_OFF_WITH_COMMENT, read_settings, saved_values, with_off
+from .fonika_e2e import (PROGRAM, SETTING_KEYS, SOUND_MODULE, ProgramTest, as_user, ordinary_user, settings_file_text,
+                         wait_until)
+from ..common.settings_file import ALL_ON, BYTE_ORDER_MARKS, TWO_OFF_WITH_COMMENT, read_settings, saved_values, with_off
 
 # x86_64 system call numbers, as /proc/PID/syscall shows them.
 SYS_FSYNC = 74

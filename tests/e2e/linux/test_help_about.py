@@ -7,7 +7,7 @@ import unittest
 
 import numpy as np
 
-from fonika_e2e import ASSETS, SCREEN, ProgramTest, load_picture, differing_pixels, wait_until
+from .fonika_e2e import ASSETS, SCREEN, ProgramTest, load_picture, differing_pixels, wait_until
 
 LINK_BLUE = (0, 0, 255)
 LINK_MAGENTA = (255, 0, 255)

@@ -8,8 +8,8 @@ import subprocess
 import tempfile
 import unittest
 
-from fonika_e2e import (ROOT, SETTING_KEYS, Program, ProgramTest, as_user, load_picture, ordinary_user,
-                        settings_file_text, wait_until)
+from .fonika_e2e import (ROOT, SETTING_KEYS, Program, ProgramTest, as_user, load_picture, ordinary_user,
+                         settings_file_text, wait_until)
 
 APP_ID = "org.example.fonika"
 BUILD = os.environ.get("FONIKA_BUILD_DIR", os.path.join(ROOT, "build", "linux"))

@@ -8,9 +8,9 @@ import unittest
 
 import numpy as np
 
-from fonika_e2e import (MENU_ITEMS, ProgramTest, find_onsets, parse_desktop_exec, settings_file_text,
-                        wait_until)
-from settings_file import ALL_ON
+from .fonika_e2e import (MENU_ITEMS, ProgramTest, find_onsets, parse_desktop_exec, settings_file_text,
+                         wait_until)
+from ..common.settings_file import ALL_ON
 
 
 def row_bands(before, after):

@@ -4,7 +4,7 @@ program runs on, silent, and says so in one line on stderr."""
 
 import unittest
 
-from fonika_e2e import ProgramTest, wait_until
+from .fonika_e2e import ProgramTest, wait_until
 
 NO_SOUND = "fonika: no sound: cannot reach the sound server"
 

@@ -9,7 +9,7 @@ makes the call that KDE Plasma makes on a right click (ContextMenu) itself."""
 import re
 import unittest
 
-from fonika_e2e import SCREEN, ProgramTest, wait_until
+from .fonika_e2e import SCREEN, ProgramTest, wait_until
 
 ITEM_INTERFACE = "org.kde.StatusNotifierItem"
 
