@@ -317,14 +317,36 @@ def heard_clips(recording, indices=range(1, 49), threshold=0.9):
 # ---------------------------------------------------------------------------------------------
 # Onsets from a clip's head, and sounds after a silence.
 
+# A stream that runs dry for a moment (a busy machine) has the sound server play silence for it
+# meanwhile: a run of exact zeros inside a clip. Runs of zeros of these lengths, up to a stall that a
+# listener would take for a pause, are left out of both the recording and the clip before a clip's
+# head is looked for, so that such a clip is still found where it starts.
+SHORT_SILENCE = (16, RATE // 20)
+
+
+def without_short_silences(values):
+    """The values without the runs of exact zeros whose length is within SHORT_SILENCE, and the
+    index in `values` of each value kept."""
+    edges = np.diff(np.concatenate(([0], (values == 0).astype(np.int8), [0])))
+    keep = np.ones(len(values), dtype=bool)
+    for start, end in zip(np.flatnonzero(edges == 1), np.flatnonzero(edges == -1)):
+        if SHORT_SILENCE[0] <= end - start <= SHORT_SILENCE[1]:
+            keep[start:end] = False
+    kept = np.flatnonzero(keep)
+    return values[kept], kept
+
+
 def clip_starts(recording, index, threshold=0.85):
     """Positions (in samples of the recording) where clip `index` starts, found by the normalised
-    correlation of the recording with the clip's first 40 ms."""
-    clip = clip_samples(index)
+    correlation of the recording with the clip's first 40 ms, each leaving out its short silences
+    (without_short_silences): a clip whose stream ran dry for a moment near its start is found, one
+    that stalled longer is not."""
+    clip, clip_kept = without_short_silences(clip_samples(index))
     head = clip[: int(0.04 * RATE)]
     head = head - head.mean()
     norm_head = np.linalg.norm(head)
     n = len(head)
+    recording, kept = without_short_silences(np.asarray(recording, dtype=np.float64))
     if len(recording) < n or norm_head == 0:
         return []
     corr = _correlate(recording, head)
@@ -337,7 +359,7 @@ def clip_starts(recording, index, threshold=0.85):
     above = np.flatnonzero(score > threshold)
     while len(above):
         group = above[above < above[0] + n]
-        starts.append(int(group[np.argmax(score[group])]))
+        starts.append(int(kept[group[np.argmax(score[group])]]) - int(clip_kept[0]))
         above = above[above >= above[0] + n]
     return starts
 

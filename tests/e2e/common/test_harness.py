@@ -163,6 +163,24 @@ class ClipTest(unittest.TestCase):
         write_wave(self.path("same.wav"), sound.RATE, 1, 1, [0x80, 0xC0])
         self.assertEqual(sound.mixed_wave(self.path("same.wav")).tolist(), [0, 64 * 256])
 
+    def test_a_clip_whose_stream_ran_dry_near_its_start_is_found_where_it_starts(self):
+        def heard(index, after_ms, silence_ms):
+            """Half a second of silence, then the clip as the sound server played it when its stream
+            ran dry `after_ms` into it for `silence_ms`, then silence."""
+            clip = sound.mixed_clip(index).astype(np.float64)
+            cut = int(np.nonzero(np.abs(clip) > 300)[0][0]) + int(after_ms * sound.RATE / 1000)
+            silence = np.zeros(int(silence_ms * sound.RATE / 1000))
+            return np.concatenate((np.zeros(sound.RATE // 2), clip[:cut], silence, clip[cut:], np.zeros(sound.RATE // 2)))
+        # As Wine's sound path gave them on a busy machine: 25 ms, then 27.5 ms of silence, then the
+        # rest; 2.5 ms missing 30 ms in; 4 ms missing 5 ms in.
+        for index in (6, 12, 29, 41):
+            for after_ms, silence_ms in ((0, 0), (25, 27.5), (30, 2.5), (5, 4)):
+                with self.subTest(clip=index, after_ms=after_ms, silence_ms=silence_ms):
+                    self.assertEqual(sound.clip_starts(heard(index, after_ms, silence_ms), index), [sound.RATE // 2])
+            with self.subTest(clip=index, stalled=True):  # a pause that a listener hears stays in
+                self.assertNotIn(sound.RATE // 2, sound.clip_starts(heard(index, 10, 100), index))
+        self.assertEqual(sound.clip_starts(np.zeros(sound.RATE), 6), [])
+
     def test_every_committed_clip_is_read_whole(self):
         for index in range(1, 49):
             with wave.open(sound.clip_path(index)) as w:

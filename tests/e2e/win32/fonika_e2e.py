@@ -452,6 +452,20 @@ class Desktop:
         self.pulse.recorder.wait_for(settle)
         return self.pulse.recorder.since(mark)
 
+    def clip_onsets(self, mark, index, settle=0.5):
+        """Where clip `index` started since the mark (samples after it), in what the sink played
+        until `settle` seconds from now (sound.clip_starts: also a clip whose stream ran dry for a
+        few milliseconds near its start, as Wine's sound path now and then does on a busy
+        machine)."""
+        return clip_starts(self.sound_since(mark, settle), index)
+
+    def wait_clip(self, mark, index, count=1, timeout=10):
+        """Waits until clip `index` has started `count` times since the mark; returns the starts."""
+        def starts():
+            found = self.clip_onsets(mark, index, settle=0)
+            return found if len(found) >= count else None
+        return wait_until(starts, timeout, f"clip {index} to be heard {count} time(s)", interval=0.2)
+
 
 # ---------------------------------------------------------------------------------------------
 # The program.

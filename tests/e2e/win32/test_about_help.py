@@ -5,8 +5,8 @@ import numpy as np
 from .fonika_e2e import setUpModule, tearDownModule  # noqa: F401 (the module's desktop)
 from .fonika_e2e import (ALL_ON, BLUE, EMPTY_CHART_POINT, HELP_CAPTION, MAGENTA, MENU_ABOUT, MENU_HELP, RED, SCREEN,
                          WS_CAPTION, WS_EX_TOPMOST, Spot, WineTest, asset_picture, centre, check, choose_menu_item,
-                         clip_starts, hover, launch, open_menu_at, picture_difference, settings_file, symbol_spot,
-                         wait_frame, wait_until)
+                         hover, launch, open_menu_at, picture_difference, settings_file, symbol_spot, wait_frame,
+                         wait_until)
 
 LINKS = {  # name: (where it lies in the about window, what the system is asked to open)
     "超级链接框4": (Spot(360, 159, 185, 20), "https://fonika.example.org/fonika-qira/"),
@@ -138,7 +138,7 @@ class AboutHelpTest(WineTest):
             spot = symbol_spot(45)  # below the box, which covers the middle of the chart
             hover(d, main, *centre(spot))
             wait_frame(d, main, spot, "the chart to answer while the help box is open")
-            wait_until(lambda: clip_starts(d.sound_since(mark, settle=0), 45), 10, "symbol 45 to be heard", 0.2)
+            d.wait_clip(mark, 45)
             d.move(box.x + box.width // 2, box.y + 10)
             d.click()
             d.key("Return")

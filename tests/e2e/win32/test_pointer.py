@@ -6,8 +6,8 @@ import numpy as np
 
 from .fonika_e2e import setUpModule, tearDownModule  # noqa: F401 (the module's desktop)
 from ..common.frames import animation_rectangles, judge_press, watch_press
-from .fonika_e2e import (CAPTION, CATEGORY_MEMBERS, CATEGORY_SPOTS, EMPTY_CHART_POINT, PEN, PARK, RED,
-                         SAMPLE_RATE, SCREEN, YELLOW, WineTest, centre, check, click_tray, clip_samples, clip_starts,
+from .fonika_e2e import (CAPTION, CATEGORY_MEMBERS, CATEGORY_SPOTS, EMPTY_CHART_POINT, PARK, PEN, RED, SAMPLE_RATE,
+                         SCREEN, YELLOW, WineTest, centre, check, click_tray, clip_samples, clip_starts,
                          clips_after_silence, colour_at, drawn_box, focus_main, has_frame, hover, launch, point_in,
                          shown_card, sound_onsets, symbol_spot, wait_frame, wait_panel, wait_plain_chart, wait_until,
                          whole_clip_correlation)
@@ -24,14 +24,6 @@ def clear_chart(d, main):
     hover(d, main, x, y)
     wait_until(lambda: not d.card_visible(), 15, "the card to hide")
     wait_plain_chart(d, main)
-
-
-def wait_clip(d, mark, index, count=1, timeout=10):
-    """Waits until clip `index` has started `count` times since the mark; returns the starts."""
-    def starts():
-        found = clip_starts(d.sound_since(mark, settle=0), index)
-        return found if len(found) >= count else None
-    return wait_until(starts, timeout, f"clip {index} to be heard {count} time(s)", interval=0.2)
 
 
 def card_at(d, left, top):
@@ -53,7 +45,7 @@ class PointerTest(WineTest):
             wait_frame(d, main, spot, "the red frame around symbol 6")
             card = wait_until(lambda: card_at(d, x + 50, y + 50), 15, "the card at the pointer + 50")
             check(shown_card(d, card) == 6, f"the card shows picture {shown_card(d, card)}, expected card 6")
-            wait_clip(d, mark, 6)
+            d.wait_clip(mark, 6)
             # The card took the focus; the chart window's title bar is still drawn active.
             wait_until(lambda: d.xdotool("getwindowfocus").strip() != str(d.window_named(CAPTION).id), 10,
                        "the card to take the keyboard focus")
@@ -64,12 +56,12 @@ class PointerTest(WineTest):
             hover(d, main, spot.left + 3, spot.top + 3)
             hover(d, main, spot.right - 2, spot.bottom - 2)
             clear_chart(d, main)
-            starts = clip_starts(d.sound_since(mark, settle=0.6), 6)
+            starts = d.clip_onsets(mark, 6, settle=0.6)
             check(len(starts) == 1, f"symbol 6 was heard {len(starts)} times for one entry into its cell")
 
             # Back in: heard again, card again.
             hover(d, main, *centre(spot))
-            wait_clip(d, mark, 6, count=2)
+            d.wait_clip(mark, 6, count=2)
             wait_until(d.card_visible, 15, "the card to come back")
             clear_chart(d, main)
 
@@ -112,7 +104,7 @@ class PointerTest(WineTest):
             main = program.main()
             mark = d.mark()
             hover(d, main, *centre(spot))
-            wait_clip(d, mark, 10)
+            d.wait_clip(mark, 10)
             # The press: the yellow frame shrinks to a 2 x 2 square at the centre and stays there
             # until the release; the symbol plays again from its start.
             d.press()
@@ -121,7 +113,7 @@ class PointerTest(WineTest):
             pixels = wait_panel(d, main, lambda p: has_frame(p, square, YELLOW), 15,
                                 "the press animation's final yellow square at the centre of symbol 10")
             check(drawn_box(pixels, RED) is None, "a red frame is still drawn while the press animation ends")
-            wait_clip(d, mark, 10, count=2)
+            d.wait_clip(mark, 10, count=2)
             d.release()
             wait_frame(d, main, spot, "the red frame after the release")
             clear_chart(d, main)
@@ -176,7 +168,7 @@ class PointerTest(WineTest):
             main = program.main()
             mark = d.mark()
             hover(d, main, *centre(spot))
-            wait_clip(d, mark, 12)
+            d.wait_clip(mark, 12)
             d.sound_since(mark, settle=1.0)  # the hover's clip has ended
             mark = d.mark()
             # Within the double-click time (500 ms) but far enough apart that a second press, if it
@@ -184,7 +176,7 @@ class PointerTest(WineTest):
             d.click(repeat=2, delay_ms=250)
             # Input is handled in order: once the chart is clear, both clicks have been handled.
             clear_chart(d, main)
-            starts = clip_starts(d.sound_since(mark, settle=0.6), 12)
+            starts = d.clip_onsets(mark, 12, settle=0.6)
             check(len(starts) == 1, f"a double-click played symbol 12 {len(starts)} times; the second press of a "
                                     "double-click must do nothing")
 
@@ -209,7 +201,7 @@ class PointerTest(WineTest):
             d.key_down("ctrl", "shift")
             try:
                 hover(d, main, *centre(symbol_spot(16)))
-                wait_clip(d, mark, 16)
+                d.wait_clip(mark, 16)
                 card = wait_until(d.card_visible, 15, "the card with Ctrl and Shift held")
                 check(shown_card(d, card) == 16, "with Ctrl and Shift held the card is not card 16")
             finally:
@@ -223,14 +215,14 @@ class PointerTest(WineTest):
             main = program.main()
             mark = d.mark()
             hover(d, main, *centre(spot))
-            wait_clip(d, mark, 2)
+            d.wait_clip(mark, 2)
             mark = d.mark()
             x, y = d.pointer()
             d.click(3)
             menu = d.wait_menu()
             check((menu.x, menu.y) == (x + 3, y + 3), f"the menu's corner is at {menu.x},{menu.y}, "
                                                       f"expected the pointer + 3 = {x + 3},{y + 3}")
-            check(not clip_starts(d.sound_since(mark, settle=0.6), 2), "the right press played the symbol")
+            check(not d.clip_onsets(mark, 2, settle=0.6), "the right press played the symbol")
             d.key("Escape")
             wait_until(lambda: d.popup_menu() is None, 10, "the menu to close")
             wait_frame(d, main, spot, "the frame on symbol 2 to stay")
@@ -284,9 +276,9 @@ class PointerTest(WineTest):
             main = program.main()
             mark = d.mark()
             hover(d, main, *centre(symbol_spot(2)))
-            wait_clip(d, mark, 2)
+            d.wait_clip(mark, 2)
             hover(d, main, *centre(symbol_spot(5)))  # the same row: the first card does not cover it
-            starts = wait_clip(d, mark, 5)
+            starts = d.wait_clip(mark, 5)
             recording = d.sound_since(mark, settle=1.0)
             first = clip_starts(recording, 2)[0]
             clip = clip_samples(2)

@@ -4,7 +4,7 @@ from .fonika_e2e import setUpModule, tearDownModule  # noqa: F401 (the module's 
 from .fonika_e2e import (ALL_ON, CAPTION, CATEGORY_SPOTS, DEFAULT_MARKS, EMPTY_CHART_POINT, MENU_CANCEL,
                          MENU_CLICK_POPUP, MENU_ESC_EXITS, MENU_EXIT, MENU_HOVER_POPUP, MENU_ITEMS,
                          MENU_START_WITH_SYSTEM, RUN_KEY, RUN_VALUE, SETTINGS_KEYS, WineTest, centre, check,
-                         choose_menu_item, clip_starts, focus_main, hover, launch, marks_for, menu_marks, open_menu_at,
+                         choose_menu_item, focus_main, hover, launch, marks_for, menu_marks, open_menu_at,
                          parse_settings, read_menu, settings_file, sound_onsets, still_running_after, symbol_spot,
                          toggle_setting, wait_frame, wait_until, with_setting)
 
@@ -29,7 +29,7 @@ class SettingsTest(WineTest):
             # The new mark governs the very next hover: frame and sound, no card.
             mark = d.mark()
             hover(d, main, *centre(symbol_spot(5)))
-            wait_until(lambda: clip_starts(d.sound_since(mark, settle=0), 5), 10, "symbol 5 to be heard", 0.2)
+            d.wait_clip(mark, 5)
             wait_frame(d, main, symbol_spot(5), "the frame on symbol 5")
             check(not d.card_visible(), "the card showed although 移过时弹出 is unchecked")
 
@@ -77,7 +77,7 @@ class SettingsTest(WineTest):
             mark = d.mark()
             hover(d, main, *centre(symbol_spot(4)))
             wait_frame(d, main, symbol_spot(4), "the frame on symbol 4")
-            check(not clip_starts(d.sound_since(mark, settle=0.6), 4), "移过时发音=假, yet the hover played")
+            check(not d.clip_onsets(mark, 4, settle=0.6), "移过时发音=假, yet the hover played")
             focus_main(d, main)
             d.key("Escape")
             still_running_after(d, program, main, 2)
