@@ -325,12 +325,13 @@ SHORT_SILENCE = (16, RATE // 20)
 
 
 def without_short_silences(values):
-    """The values without the runs of exact zeros whose length is within SHORT_SILENCE, and the
+    """The values without the runs of exact zeros between sounds whose length is within
+    SHORT_SILENCE (a silence at the beginning or the end stays: it is no gap in a clip), and the
     index in `values` of each value kept."""
     edges = np.diff(np.concatenate(([0], (values == 0).astype(np.int8), [0])))
     keep = np.ones(len(values), dtype=bool)
     for start, end in zip(np.flatnonzero(edges == 1), np.flatnonzero(edges == -1)):
-        if SHORT_SILENCE[0] <= end - start <= SHORT_SILENCE[1]:
+        if 0 < start and end < len(values) and SHORT_SILENCE[0] <= end - start <= SHORT_SILENCE[1]:
             keep[start:end] = False
     kept = np.flatnonzero(keep)
     return values[kept], kept

@@ -181,6 +181,17 @@ class ClipTest(unittest.TestCase):
                 self.assertNotIn(sound.RATE // 2, sound.clip_starts(heard(index, 10, 100), index))
         self.assertEqual(sound.clip_starts(np.zeros(sound.RATE), 6), [])
 
+    def test_a_clip_is_found_in_a_recording_that_begins_just_before_it(self):
+        # As when the mark is taken just before the pointer moves onto a symbol: a few milliseconds
+        # of silence, then the clip.
+        for index in (2, 6, 12):
+            clip = sound.mixed_clip(index).astype(np.float64)
+            for before_ms in (0, 1, 10, 40, 49, 60):
+                before = int(before_ms * sound.RATE / 1000)
+                with self.subTest(clip=index, before_ms=before_ms):
+                    recording = np.concatenate((np.zeros(before), clip, np.zeros(sound.RATE // 10)))
+                    self.assertEqual(sound.clip_starts(recording, index), [before])
+
     def test_every_committed_clip_is_read_whole(self):
         for index in range(1, 49):
             with wave.open(sound.clip_path(index)) as w:
