@@ -56,7 +56,11 @@ def run_suite(package, args, env=None, prepare=None):
     child_env = dict(os.environ, FONIKA_E2E_WORK=os.path.abspath(args.work), **(env or {}))
     os.makedirs(args.work, exist_ok=True)
     if prepare is not None:
-        prepare()
+        try:
+            prepare()
+        except Exception as problem:  # what every module needs: no module can run
+            print("e2e: the run could not be prepared: %s: %s" % (type(problem).__name__, problem), flush=True)
+            return 1
     live = args.jobs <= 1
     results = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(args.jobs, 1)) as pool:

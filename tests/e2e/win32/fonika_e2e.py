@@ -251,7 +251,12 @@ class Desktop:
         self.wineserver = subprocess.Popen(["wineserver", "-f", "-p"], env=self.base_env,
                                            stdout=self.log, stderr=self.log)
         # The shell with its notification area first, as on a desktop where the user has logged on.
-        self.probe("wait-tray", check_status=True)
+        # (The probe waits up to 30 s; the shell of a new prefix on a busy machine can take longer.)
+        for attempt in range(3):
+            status, _ = self.probe("wait-tray")
+            if status == 0:
+                return
+        raise Failure("the shell's notification area did not come up within 90 s")
 
     def stop_wine(self):
         if self.wineserver is None:
