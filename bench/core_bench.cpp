@@ -7,7 +7,7 @@
 #include "chart/catalogue.h"
 #include "chart/pointer.h"
 #include "null_platform.h"
-#include "shell/mixer.h"
+#include "mixer/mixer.h"
 
 namespace fonika::bench {
 namespace {
@@ -40,8 +40,8 @@ void BM_HoverOverEmptyArea(benchmark::State& state) {
 }
 BENCHMARK(BM_HoverOverEmptyArea);
 
-// Ten milliseconds of output (480 frames at 48 kHz) with four clips sounding: two of format A,
-// two of format B.
+// Ten milliseconds of output (480 frames at 48 kHz) with four clips sounding, each 22050 Hz 16-bit
+// as every clip is.
 void BM_MixTenMillisecondsOfFourClips(benchmark::State& state) {
     Mixer mixer;
     std::vector<std::int16_t> out(480);

@@ -9,13 +9,14 @@ namespace fonika::bench {
 class NullPlatform final : public ChartPanelPort,
                            public MenuPort,
                            public MessageBoxPort,
-                           public SoundPort,
+                           public SoundOutputPort,
                            public MessageLoopPort,
                            public ScreenPort,
                            public ProcessPort,
-                           public SettingsFilePort,
+                           public FileStorePort,
                            public StartEntryPort,
-                           public TrayIconPort {
+                           public TrayIconPort,
+                           public OtherCopiesPort {
 public:
     struct Window final : MainWindowPort {
         void load() override {}
@@ -27,11 +28,14 @@ public:
         Size outerSize() const override { return {536, 488}; }
         Size clientSize() const override { return {530, 459}; }
         void setOuterSize(Size) override {}
+        bool isMinimised() const override { return false; }
+        bool isCovered() const override { return false; }
+        void showInFront() override {}
     } main;
     struct Card final : CardWindowPort {
         void load() override {}
         bool exists() const override { return true; }
-        void setPicture(Bytes) override {}
+        void setPicture(PictureBytes) override {}
         Size outerSize() const override { return {309, 314}; }
         void move(std::int32_t, std::int32_t) override {}
         void show() override {}
@@ -50,7 +54,7 @@ public:
     } about;
 
     Ports ports() {
-        return Ports{main, *this, card, about, *this, *this, *this, *this, *this, *this, *this, *this, *this};
+        return Ports{main, *this, card, about, *this, *this, *this, *this, *this, *this, *this, *this, *this, *this};
     }
 
     void clear() override {}
@@ -64,9 +68,11 @@ public:
     std::optional<std::int32_t> popUpMenu(const std::vector<MenuEntry>&, std::int32_t, std::int32_t) override {
         return std::nullopt;
     }
-    void showMessage(std::string_view, std::string_view, const MessageBoxStyle&) override {}
-    bool playClip(Bytes) override { return true; }
-    void stopAllClips() override {}
+    void showMessage(std::string_view, std::string_view) override {}
+    void attach(Mixer&) override {}
+    void detach() override {}
+    void clipStarted(Bytes) override {}
+    void clipsStopped() override {}
     void processPendingMessages() override {}
     void sleepMs(std::int32_t) override {}
     int runMessageLoop() override { return 0; }
@@ -74,6 +80,7 @@ public:
     std::int32_t cursorScreenY() const override { return 100; }
     std::int32_t screenWidth() const override { return 1024; }
     std::int32_t screenHeight() const override { return 768; }
+    DisplayScale scaleAtCursor() const override { return {}; }
     std::vector<std::string> commandLineArguments() const override { return {}; }
     std::string executableDirectory() const override { return "C:\\x"; }
     std::string executableFileName() const override { return "x.exe"; }
@@ -83,18 +90,19 @@ public:
     void reportFatalProblem(std::string_view) override {}
     void exitProcess(int) override {}
     FileFacts inspect(const std::string&) override { return {}; }
-    std::vector<std::string> readTexts(const std::string&, std::string_view, std::span<const SettingText> keys) override {
-        std::vector<std::string> texts;
-        for (const SettingText& key : keys) texts.emplace_back(key.value);
-        return texts;
-    }
-    Problem writeTexts(const std::string&, std::string_view, std::span<const SettingText>) override {
-        return std::nullopt;
+    FileRead readFile(const std::string&, std::size_t) override { return {FileStatus::missing, {}, {}}; }
+    FileWrite replaceFile(const std::string&, std::string_view) override { return {FileStatus::done, {}, {}}; }
+    FileWrite rewriteFile(const std::string&, std::string_view, std::string_view) override {
+        return {FileStatus::done, {}, {}};
     }
     Problem writeStartEntry(const StartEntry&) override { return std::nullopt; }
     Problem removeStartEntry(const StartEntry&) override { return std::nullopt; }
+    bool entryOnlyOnRequest() const override { return false; }
     void showIcon(std::string_view) override {}
     void hideIcon() override {}
+    void menuMarksChanged() override {}
+    bool becomeFirstCopy() override { return true; }
+    void askFirstCopyToShow() override {}
 };
 
 }  // namespace fonika::bench

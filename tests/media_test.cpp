@@ -6,13 +6,12 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "chart/catalogue.h"
 #include "ui/media.h"
-#include "shell/wave_clip.h"
+#include "formats/wave_clip.h"
 
 namespace fonika {
 namespace {
@@ -44,31 +43,32 @@ GifSize gifHeader(Bytes b) {
 
 TEST(EmbeddedMedia, ClipsAreTheFilesInPhonemeOrder) {
     const std::string dir = FONIKA_ASSETS_DIR;
-    EXPECT_TRUE(sameBytes(phonemeClip(1), readFile(dir + "/clips/01.wav")));
-    EXPECT_TRUE(sameBytes(phonemeClip(48), readFile(dir + "/clips/48.wav")));
-    EXPECT_TRUE(sameBytes(phonemeCard(29), readFile(dir + "/cards/29.gif")));
     for (int i = 1; i <= phonemeCount; ++i) {
         EXPECT_TRUE(sameBytes(phonemeClip(i), readFile(dir + "/clips/" + twoDigits(i) + ".wav"))) << i;
-        EXPECT_TRUE(sameBytes(phonemeCard(i), readFile(dir + "/cards/" + twoDigits(i) + ".gif"))) << i;
+        EXPECT_TRUE(sameBytes(phonemeCard(i).natural, readFile(dir + "/cards/" + twoDigits(i) + ".gif"))) << i;
+        EXPECT_TRUE(sameBytes(phonemeCard(i).doubled, readFile(dir + "/2x/cards/" + twoDigits(i) + ".gif"))) << i;
     }
-    EXPECT_TRUE(sameBytes(embedded::chartPicture[0], readFile(dir + "/chart.gif")));
+    const std::pair<const char*, const Bytes*> pictures[] = {
+        {"chart.gif", embedded::chartPicture}, {"logo.gif", embedded::logoPicture}, {"author.gif", embedded::authorPicture}};
+    for (const auto& [file, table] : pictures) {
+        EXPECT_TRUE(sameBytes(table[0], readFile(dir + "/" + file))) << file;
+        EXPECT_TRUE(sameBytes(table[1], readFile(dir + "/2x/" + file))) << file;
+    }
 }
 
 TEST(EmbeddedMedia, EveryClipHasItsExactFormatAndASuitableLength) {
-    // Format B (22050 Hz, 16-bit) for these five, format A (11025 Hz, 8-bit unsigned) for the rest.
-    const std::set<int> formatB = {2, 10, 11, 21, 22};
+    // Every clip is 22050 Hz 16-bit mono PCM, so that the hiss of s, θ, f and ʃ above 5.5 kHz is kept.
     for (int i = 1; i <= phonemeCount; ++i) {
         const Bytes clip = phonemeClip(i);
         ASSERT_TRUE(isPlayableClip(clip)) << i;
         const WaveChunks chunks = *findWaveChunks(clip);
         const WaveFormat& f = chunks.format;
-        const bool b = formatB.count(i) != 0;
         EXPECT_EQ(f.formatTag, 1) << i;
         EXPECT_EQ(f.channels, 1) << i;
-        EXPECT_EQ(f.sampleRate, b ? 22050U : 11025U) << i;
-        EXPECT_EQ(f.bitsPerSample, b ? 16 : 8) << i;
-        EXPECT_EQ(f.byteRate, b ? 44100U : 11025U) << i;
-        EXPECT_EQ(f.blockAlign, b ? 2 : 1) << i;
+        EXPECT_EQ(f.sampleRate, 22050U) << i;
+        EXPECT_EQ(f.bitsPerSample, 16) << i;
+        EXPECT_EQ(f.byteRate, 44100U) << i;
+        EXPECT_EQ(f.blockAlign, 2) << i;
         // Chunk layout: RIFF header, a 16-byte fmt chunk, then data.
         EXPECT_EQ(std::string(clip.begin() + 12, clip.begin() + 16), "fmt ") << i;
         EXPECT_EQ(clip[16] | (clip[17] << 8) | (clip[18] << 16) | (clip[19] << 24), 16) << i;
@@ -81,25 +81,25 @@ TEST(EmbeddedMedia, EveryClipHasItsExactFormatAndASuitableLength) {
     }
 }
 
-TEST(EmbeddedMedia, PicturesAreGif87aOfTheirWindowSizes) {
-    for (int i = 1; i <= phonemeCount; ++i) {
-        const GifSize g = gifHeader(phonemeCard(i));
-        EXPECT_TRUE(g.gif87a) << "card " << i;
-        EXPECT_EQ(g.width, 300) << "card " << i;
-        EXPECT_EQ(g.height, 304) << "card " << i;
-    }
+TEST(EmbeddedMedia, PicturesAreGif87aOfTheirWindowSizesAndTheirDoublesTwiceThat) {
     struct Picture {
-        const char* name;
-        Bytes bytes;
+        std::string name;
+        PictureBytes bytes;
         int width, height;
     };
-    for (const Picture& p : {Picture{"chart", embedded::chartPicture[0], 530, 459},
-                             Picture{"logo", embedded::logoPicture[0], 350, 195},
-                             Picture{"author", embedded::authorPicture[0], 150, 150}}) {
-        const GifSize g = gifHeader(p.bytes);
-        EXPECT_TRUE(g.gif87a) << p.name;
-        EXPECT_EQ(g.width, p.width) << p.name;
-        EXPECT_EQ(g.height, p.height) << p.name;
+    std::vector<Picture> pictures = {{"chart", {embedded::chartPicture[0], embedded::chartPicture[1]}, 530, 459},
+                                     {"logo", {embedded::logoPicture[0], embedded::logoPicture[1]}, 350, 195},
+                                     {"author", {embedded::authorPicture[0], embedded::authorPicture[1]}, 150, 150}};
+    for (int i = 1; i <= phonemeCount; ++i) pictures.push_back({"card " + std::to_string(i), phonemeCard(i), 300, 304});
+    for (const Picture& p : pictures) {
+        const GifSize natural = gifHeader(p.bytes.natural);
+        EXPECT_TRUE(natural.gif87a) << p.name;
+        EXPECT_EQ(natural.width, p.width) << p.name;
+        EXPECT_EQ(natural.height, p.height) << p.name;
+        const GifSize doubled = gifHeader(p.bytes.doubled);
+        EXPECT_TRUE(doubled.gif87a) << p.name << " at 2x";
+        EXPECT_EQ(doubled.width, 2 * p.width) << p.name << " at 2x";
+        EXPECT_EQ(doubled.height, 2 * p.height) << p.name << " at 2x";
     }
     // The chart carries a full 256-colour global palette (flag byte: global table, size 2^8).
     const Bytes chart = embedded::chartPicture[0];

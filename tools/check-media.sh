@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Regenerates every media file into a scratch folder and compares it byte for byte with the
-# committed one, then runs the media checks and the generators' own tests (the chart's hot-spot
+# Regenerates every media file (the pictures also at twice their size, under assets/2x) into a
+# scratch folder and compares it byte for byte with the committed one, then runs the media checks and the generators' own tests (the chart's hot-spot
 # check and the vowel measurements among them). Fails when any of them fails.
 # Needs the packages of `tools/install-deps.sh media`.
 set -euo pipefail
@@ -9,12 +9,12 @@ PY=/usr/bin/python3
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
-$PY tools/clips/make_clips.py --out "$out/clips" >/dev/null
-$PY tools/cards/make_cards.py --out "$out/cards" >/dev/null
-$PY tools/pictures/make_chart.py --out "$out/chart.gif" >/dev/null
-$PY tools/pictures/make_about.py --out-dir "$out" >/dev/null
-$PY tools/pictures/make_icon.py --out-dir "$out/icon" >/dev/null
-$PY tools/gbk/make_gbk_table.py --out "$out/gbk_table.inc"
+$PY -m tools.clips.make_clips --out "$out/clips" >/dev/null
+$PY -m tools.cards.make_cards --out "$out/cards" --out-2x "$out/2x/cards" >/dev/null
+$PY -m tools.pictures.make_chart --out "$out/chart.gif" --out-2x "$out/2x/chart.gif" >/dev/null
+$PY -m tools.pictures.make_about --out-dir "$out" >/dev/null
+$PY -m tools.pictures.make_icon --out-dir "$out/icon" >/dev/null
+$PY -m tools.gbk.make_gbk_table --out "$out/gbk_table.inc"
 
 status=0
 compare() {  # compare <generated> <committed>
@@ -29,17 +29,16 @@ compare "$out/cards" assets/cards
 compare "$out/chart.gif" assets/chart.gif
 compare "$out/logo.gif" assets/logo.gif
 compare "$out/author.gif" assets/author.gif
+compare "$out/2x" assets/2x
 compare "$out/icon" assets/icon
-compare "$out/gbk_table.inc" src/settings/gbk_table.inc
+compare "$out/gbk_table.inc" src/formats/gbk_table.inc
 if [ $status = 0 ]; then echo "check-media: every media file is what its generator makes"; fi
 
 # The checks and the generators' tests run even when a file differs: what they say helps to find
 # out why.
 check() { "$@" || { echo "check-media: failed: $*" >&2; status=1; }; }
-check $PY tools/clips/check_clips.py
-check $PY tools/clips/vowels.py
-check $PY tools/clips/test_clips.py
-check $PY tools/clips/test_vowels.py
-check $PY -m unittest discover -s tools/cards -p 'test_*.py'
-check $PY tools/pictures/test_pictures.py
+check $PY -m tools.clips.check_clips
+check $PY -m tools.clips.vowels
+check $PY -m tools.clips.fricatives
+check $PY -m unittest discover -s tools -t .
 exit $status

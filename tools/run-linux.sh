@@ -8,23 +8,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-tools/install-deps.sh core linux
 desktop=${DISPLAY:-${WAYLAND_DISPLAY:-}}
-if [ -z "$desktop" ]; then
-  # The private desktop of the tour: a virtual X server, a window manager, a tray host and a
-  # sound server whose output is recorded. Only on a machine without a display: a desktop keeps
-  # its own sound server.
-  tour_pkgs=(xvfb xdotool imagemagick x11-utils openbox trayer pulseaudio pulseaudio-utils)
-  missing=()
-  for p in "${tour_pkgs[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-  done
-  if [ ${#missing[@]} -gt 0 ]; then
-    SUDO=""
-    if [ "$(id -u)" != 0 ]; then SUDO=sudo; fi
-    $SUDO apt-get update -q
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
-  fi
+if [ -n "$desktop" ]; then
+  tools/install-deps.sh linux-run
+else
+  # With the private desktop of the tour: a virtual X server, a window manager, a tray host and
+  # a sound server whose output is recorded. Only on a machine without a display: a desktop
+  # keeps its own sound server.
+  tools/install-deps.sh linux-run linux-tour
 fi
 
 cmake --preset linux >/dev/null

@@ -7,7 +7,8 @@
 #   4. the libFuzzer targets, each for a bounded time,
 #   5. the media: every file regenerated and compared with the committed one, and the
 #      generators' own tests,
-#   6. the Linux program: its adapter tests and the end-to-end tests under Xvfb,
+#   6. the Linux program: its adapter tests and the end-to-end tests under Xvfb, and both again,
+#      in part, with the program built with sanitizers,
 #   7. the Windows program: built with mingw-w64, end-to-end tests under Wine and Xvfb.
 # Any failure stops the run with a non-zero exit status.
 #   FONIKA_FUZZ_SECONDS  seconds per fuzz target (default 30)

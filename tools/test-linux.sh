@@ -3,11 +3,17 @@
 # installing what it needs first:
 #   1. the unit tests of the Qt adapters, on the offscreen platform,
 #   2. every end-to-end test: the real program on private Xvfb desktops (openbox, trayer and a
-#      PulseAudio null sink; weston for Wayland), driven with xdotool and read from screenshots,
+#      PulseAudio null sink, or PipeWire's: pipewire, wireplumber and pipewire-pulse unpacked
+#      into build/pipewire; weston for Wayland), driven with xdotool and read from screenshots,
 #      the recorded sound, the settings file and the autostart entry,
-#   3. the Debian package: built with CPack, checked with lintian (no errors), and installed,
-#      run and removed on a fresh Debian 12 root (tools/check-deb.sh; as root only, about a minute
-#      and a half, most of it apt).
+#   3. the program built with AddressSanitizer + UndefinedBehaviorSanitizer and with
+#      ThreadSanitizer: the adapter tests and a few end-to-end tests under each
+#      (tools/test-linux-sanitizers.sh, about two minutes),
+#   4. the Debian package: built with CPack, checked with lintian (no errors, and with its
+#      informational tags shown, none about hardening or maintainer scripts), its files and the
+#      program checked for this build's paths (and the program linked again, to the same bytes:
+#      tools/check-reproducible.sh), and installed, run and removed on a fresh Debian 12 root
+#      (tools/check-deb.sh; as root only, about two minutes, most of it apt).
 # Any failure stops the run with a non-zero exit status.
 #   tools/test-linux.sh [-k TEXT ...] [MODULE ...]   (passed on to the end-to-end tests: only the tests
 #                                                    whose name contains TEXT, only those modules)
@@ -19,7 +25,7 @@ cd "$(dirname "$0")/.."
 step() { printf '\n=== [%s] %s\n' "$(date +%T)" "$*"; }
 
 step "installing build and test packages"
-tools/install-deps.sh core e2e linux
+tools/install-deps.sh core e2e linux pipewire
 
 step "linux: build"
 cmake --preset linux
@@ -34,13 +40,23 @@ step "linux: end-to-end tests"
 /usr/bin/python3 -m unittest tests.e2e.common.test_harness
 /usr/bin/python3 -m tests.e2e.linux -j "${FONIKA_E2E_JOBS:-3}" "$@"
 
+step "linux: the program and the adapter tests under AddressSanitizer + UndefinedBehaviorSanitizer and ThreadSanitizer"
+tools/test-linux-sanitizers.sh
+
 step "linux: the Debian package"
 rm -f build/linux/fonika_*.deb
 cmake --build build/linux --target package
 deb=$(ls build/linux/fonika_*.deb)
-lintian_out=$(lintian --tag-display-limit 0 "$deb" 2>&1 | grep -v 'running with root privileges' || true)
+lintian_out=$(lintian -I --tag-display-limit 0 "$deb" 2>&1 | grep -v 'running with root privileges' || true)
 printf '%s\n' "$lintian_out"
 if grep -q '^E:' <<<"$lintian_out"; then echo "lintian reports errors" >&2; exit 1; fi
+# Debian's hardening flags in every binary, and no maintainer scripts (they would keep a removed
+# package in dpkg's records until it is purged).
+if grep -E ': (hardening-|maintscript-)' <<<"$lintian_out"; then
+  echo "lintian finds the package unhardened or with maintainer scripts" >&2; exit 1
+fi
+# Linked again, the program is the same; neither it nor anything in the package holds this build's path.
+tools/check-reproducible.sh linux build/linux/fonika build/linux/fonika-pulse.so "$deb"
 if [ "${FONIKA_SKIP_PACKAGE_CHECK:-0}" = 1 ]; then
   echo "the fresh-root check of the package is left out (FONIKA_SKIP_PACKAGE_CHECK=1)"
 elif [ "$(id -u)" != 0 ]; then

@@ -5,30 +5,24 @@ server waiting for data that does not come), an underrun (a gap of silence insid
 click (samples lost or repeated) shows as a clip that is not heard whole. Prints one row of the
 README's table, and the first clips that were not whole; never fails. With --busy N, N processes
 that only spin run beside it all the while (twice the CPUs is a machine far busier than a learner's
-usually is), so that the run shows whether the stream outlasts a busy machine.
+usually is), so that the run shows whether the stream outlasts a busy machine. With
+--sound-server pipewire, the same under PipeWire (pipewire, wireplumber and pipewire-pulse).
 
-    python3 -m bench.linux.soak [--minutes N] [--busy N]
+    python3 -m bench.linux.soak [--minutes N] [--busy N] [--sound-server pulseaudio|pipewire]
 """
 
 import argparse
 import subprocess
 import time
 
-import numpy as np
-
 from bench import figures
-from tests.e2e.common.sound import mixed_clip
 from tests.e2e.linux import fonika_e2e as e2e
 
 
-class ExactSession(e2e.Session):
-    # What the monitor records is then exactly what was mixed, from the first sample of a clip on.
-    null_sink_options = "norewinds=1"
-
-
 class Soak:
-    def __init__(self):
-        self.session = ExactSession(tray=False)
+    def __init__(self, sound_server):
+        # The monitor records exactly what was mixed, from the first sample of a clip on.
+        self.session = e2e.Session(tray=False, sound_server=sound_server, exact_sink=True)
         self.recorder = figures.ArrivalRecorder(self.session.env, "test_sink.monitor")
         self.program = e2e.Program(self.session).start()
         self.expected = {}
@@ -40,30 +34,13 @@ class Soak:
 
     def clip(self, index):
         if index not in self.expected:
-            self.expected[index] = mixed_clip(index)
+            self.expected[index] = e2e.sound.mixed_clip(index)
         return self.expected[index]
 
     def heard_whole(self, index, samples, after):
-        """Whether the recording holds clip `index` whole, starting after position `after`: its
-        first 5 ms found there exactly, and from there every sample equal to the mixer's, up to
-        the clip's end. Returns (whole, why not)."""
-        clip = self.clip(index)
-        lead = int(np.nonzero(clip)[0][0])
-        probe = clip[lead:lead + 240]
-        if len(samples) - after < len(clip):
-            return False, "the recording ends before the clip could"
-        windows = np.lib.stride_tricks.sliding_window_view(samples[after:], len(probe))
-        found = np.nonzero((windows == probe).all(axis=1))[0]
-        if not len(found):
-            return False, "its first 5 ms are not in the recording"
-        start = after + int(found[0]) - lead
-        if start < 0 or start + len(clip) > len(samples):
-            return False, "it lies outside the recording"
-        differs = np.nonzero(samples[start:start + len(clip)] != clip)[0]
-        if len(differs):
-            return False, "it differs from %.1f ms on (of %.1f ms)" % (
-                differs[0] * 1000 / e2e.RATE, len(clip) * 1000 / e2e.RATE)
-        return True, ""
+        """Whether the recording holds clip `index` whole after position `after`: (whole, why not)."""
+        whole, why, _start = e2e.sound.heard_whole(self.clip(index), samples, after)
+        return whole, why
 
     def round(self, n):
         """One clip from silence (odd rounds) or one that cuts another off 0.2 s into it (even
@@ -101,6 +78,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--minutes", type=float, default=10)
     parser.add_argument("--busy", type=int, default=0, help="processes that spin beside the run")
+    parser.add_argument("--sound-server", choices=["pulseaudio", "pipewire"], default="pulseaudio")
     figures.run(report, parser)
 
 
@@ -108,7 +86,7 @@ def report(args):
     load = figures.Load()
     spinners = [subprocess.Popen(["sh", "-c", "while :; do :; done"]) for _ in range(args.busy)]
     try:
-        soak = Soak()
+        soak = Soak(args.sound_server)
         try:
             results = soak.run(args.minutes)
         finally:
@@ -120,6 +98,8 @@ def report(args):
     whole = sum(1 for _kind, _index, ok, _why in results if ok)
     broken = [(kind, index, why) for kind, index, ok, why in results if not ok]
     busy = ", %d processes spinning beside it" % args.busy if args.busy else ""
+    if args.sound_server == "pipewire":
+        busy += ", under PipeWire (pipewire-pulse, wireplumber)"
     figures.row("%g-minute run%s, clips from silence and clips cutting the one before off, each compared sample for "
                 "sample with the mixer's output" % (args.minutes, busy), "every clip whole: no stall, no gap, no click",
                 "%d of %d clips whole; %s" % (whole, len(results), load))

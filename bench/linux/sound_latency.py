@@ -1,5 +1,5 @@
-"""Pointer event to first audio sample: from the moment the X server has the pointer on a symbol
-(XTest, synchronous) to the arrival of the clip's first sample from the PulseAudio null sink's
+"""Pointer event to first audio sample: from the moment the pointer is moved onto a symbol (XTest:
+the X server's delay in passing it on counts, as it does for a hand on a mouse) to the arrival of the clip's first sample from the PulseAudio null sink's
 monitor (figures.ArrivalRecorder: an upper bound, by about a millisecond, of when the sound
 server mixed it). Prints the rows of the README's table; never fails.
 
@@ -22,11 +22,14 @@ from tests.e2e.linux import fonika_e2e as e2e
 SYMBOLS = [29, 31, 33, 35, 37, 39, 41, 43, 45, 47]
 
 
+SERVERS = {"pulseaudio": "PulseAudio", "pipewire": "PipeWire (pipewire-pulse, wireplumber)"}
+
+
 class Bench:
-    def __init__(self):
+    def __init__(self, sound_server):
         # The reader thread stamps each chunk as it arrives: it must get the interpreter at once.
         sys.setswitchinterval(0.0005)
-        self.session = e2e.Session(tray=False)
+        self.session = e2e.Session(tray=False, sound_server=sound_server)
         self.recorder = figures.ArrivalRecorder(self.session.env, "test_sink.monitor")
         self.xtest = e2e.XTest(self.session.display)
 
@@ -35,11 +38,19 @@ class Bench:
         self.xtest.close()
         self.session.close()
 
+    def move(self, x, y):
+        """Moves the pointer; the moment it was moved, as a hand moves it (the X server's own
+        delay in passing it on counts)."""
+        with figures.stamping():
+            moved = time.monotonic()
+            self.xtest.move(x, y)
+        return moved
+
     def first_sample_after(self, program, index):
         """Moves the pointer onto symbol `index`; the delay to the clip's first sample (ms)."""
         mark = self.recorder.mark()
         x, y = program.to_screen(*e2e.centre(e2e.SYMBOL[index]))
-        moved = self.xtest.move(x, y)
+        moved = self.move(x, y)
         _sample, arrived = e2e.wait_until(lambda: self.recorder.first_sound(mark), timeout=5, interval=0.01,
                                           what="clip %d" % index)
         return (arrived - moved) * 1000
@@ -48,7 +59,7 @@ class Bench:
         """The same while another clip sounds: the start of clip `index` is found by its waveform."""
         mark = self.recorder.mark()
         x, y = program.to_screen(*e2e.centre(e2e.SYMBOL[index]))
-        moved = self.xtest.move(x, y)
+        moved = self.move(x, y)
 
         def onset():
             start, samples = self.recorder.samples_since(mark)
@@ -108,11 +119,14 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--starts", type=int, default=12)
     parser.add_argument("--rounds", type=int, default=20)
+    parser.add_argument("--sound-server", choices=["pulseaudio", "pipewire", "both"], default="pulseaudio")
+    parser.add_argument("--load", type=int, default=0, help="stress-ng CPU workers beside a second measurement")
     figures.run(report, parser)
 
 
-def report(args):
-    bench = Bench()
+def measure(args, sound_server):
+    """Every figure once: {name: values}, and the load during the first sounds and the later ones."""
+    bench = Bench(sound_server)
     try:
         load = figures.Load()
         later, at_once = [], []
@@ -125,12 +139,34 @@ def report(args):
         load_later = str(load)
     finally:
         bench.close()
-    figures.row("pointer to first audio sample, first sound after start (the pointer arrives 0.5 s after the "
-                "chart shows)", "at most 12 ms", "%s; %s" % (figures.spread(later), load_first))
-    figures.row("the same, the pointer there as soon as the window is mapped", "—", figures.spread(at_once))
-    figures.row("the same, a new symbol later (from silence)", "at most 12 ms",
-                "%s; %s" % (figures.spread(from_silence), load_later))
-    figures.row("the same, a new symbol while another clip sounds", "—", figures.spread(switched))
+    return {"later": later, "at once": at_once, "from silence": from_silence, "switched": switched,
+            "load first": load_first, "load later": load_later}
+
+
+def report(args):
+    servers = ["pulseaudio", "pipewire"] if args.sound_server == "both" else [args.sound_server]
+    for server in servers:
+        quiet = measure(args, server)
+        loaded, load_text = None, None
+        if args.load:
+            with figures.cpu_load(args.load) as load_text:
+                loaded = measure(args, server)
+
+        def cell(name, with_load=None):
+            text = figures.spread(quiet[name])
+            if with_load:
+                text += "; " + quiet[with_load]
+            if loaded is None:
+                return text
+            text_loaded = figures.spread(loaded[name]) + ("; " + loaded[with_load] if with_load else "")
+            return figures.beside_load(text, text_loaded, load_text)
+        where = "" if server == "pulseaudio" else ", under %s" % SERVERS[server]
+        figures.row("pointer to first audio sample, first sound after start (the pointer arrives 0.5 s after the "
+                    "chart shows)%s" % where, "at most 12 ms", cell("later", "load first"))
+        figures.row("the same, the pointer there as soon as the window is mapped%s" % where, "—", cell("at once"))
+        figures.row("the same, a new symbol later (from silence)%s" % where, "at most 12 ms",
+                    cell("from silence", "load later"))
+        figures.row("the same, a new symbol while another clip sounds%s" % where, "—", cell("switched"))
 
 
 if __name__ == "__main__":

@@ -1,11 +1,16 @@
-"""Start-up, memory, idle wake-ups and size of the Linux program, side by side with the smallest
-Qt Widgets window (bench/linux/minimal_window.cpp). Prints the rows of the README's table; never
-fails.
+"""Start-up, memory, idle wake-ups and size of the Linux program, side by side with the plainest Qt
+Widgets windows (bench/linux/bare_window.cpp for the start, minimal_window.cpp for memory and
+idle). Prints the rows of the README's table; never fails.
 
-- Start to window mapped: from starting the process to the X server's MapNotify of its 530 x 459
-  window, on a bare Xvfb (no window manager, so the program's own window is the one mapped), with
-  the private PulseAudio running (the program opens its sound output once the window is up). The
-  two programs alternate, each round in the other order, after one round that warms the caches.
+- Start to window mapped: from starting the process to the X server's MapNotify of its first
+  top-level window (the one whose _NET_WM_PID is the process), on a bare Xvfb (no window manager,
+  so the program's own window is the one mapped), and again under openbox (the window manager's
+  frame around it, which comes on the screen once openbox has read the window's caption, size and
+  state), with the private PulseAudio running (the
+  program opens its sound output once the window is up), against the plainest window Qt Widgets
+  can map: a bare QWidget, no caption, no size. The two programs alternate, each round in the
+  other order, after one round that warms the caches; both start the same way, from a folder of
+  their own, in the same environment.
 - Resident memory: VmRSS one second after the window was mapped, in a session with a window
   manager, a tray host and PulseAudio; again after the first sound and card.
 - Idle: context switches (voluntary and not) and CPU time of all threads of both programs over
@@ -17,9 +22,7 @@ fails.
 """
 
 import argparse
-import ctypes
 import os
-import select
 import shutil
 import subprocess
 import tempfile
@@ -28,55 +31,19 @@ import time
 from bench import figures
 from tests.e2e.linux import fonika_e2e as e2e
 
-MAP_NOTIFY = 19
-SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
 BUILD = os.path.dirname(e2e.PROGRAM)
+BARE_WINDOW = os.path.join(BUILD, "bench", "linux", "fonika_bare_window")
 
 
-class MapWatcher:
-    """Waits for top-level windows to be mapped (root's SubstructureNotify)."""
-
-    def __init__(self, display):
-        self.x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
-        self.x11.XOpenDisplay.restype = ctypes.c_void_p
-        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        self.x11.XDefaultRootWindow.restype = ctypes.c_ulong
-        self.x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        self.x11.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
-        self.x11.XPending.argtypes = [ctypes.c_void_p]
-        self.x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
-        self.x11.XConnectionNumber.argtypes = [ctypes.c_void_p]
-        self.x11.XFlush.argtypes = [ctypes.c_void_p]
-        self.dpy = self.x11.XOpenDisplay(display.encode())
-        self.x11.XSelectInput(self.dpy, self.x11.XDefaultRootWindow(self.dpy), SUBSTRUCTURE_NOTIFY_MASK)
-        self.x11.XFlush(self.dpy)
-        self.event = (ctypes.c_long * 24)()
-        self.fd = self.x11.XConnectionNumber(self.dpy)
-
-    def drain(self):
-        while self.x11.XPending(self.dpy):
-            self.x11.XNextEvent(self.dpy, self.event)
-
-    def wait_mapped(self, env, timeout=15.0):
-        """The monotonic time at which a 530 x 459 top-level window was mapped."""
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            while self.x11.XPending(self.dpy):
-                self.x11.XNextEvent(self.dpy, self.event)
-                now = time.monotonic()
-                if self.event[0] == MAP_NOTIFY:
-                    info = e2e.window_info(env, self.event[5])
-                    if info and (info["width"], info["height"]) == (530, 459):
-                        return now
-            select.select([self.fd], [], [], 0.05)
-        raise RuntimeError("no window was mapped")
-
-
-def start_times(rounds):
-    session = e2e.Session(tray=False, window_manager=False)
+def start_times(rounds, window_manager):
+    session = e2e.Session(tray=False, window_manager=window_manager)
     try:
-        watcher = MapWatcher(session.display)
-        programs = {"fonika": e2e.Program(session).executable, "minimal": e2e.OTHER_WINDOW}
+        watcher = figures.MapWatcher(session.display)
+        # Each from a folder of its own, as the program is (the bare window's copy is its only file).
+        bare = os.path.join(session.dir, "bare", "fonika_bare_window")
+        os.makedirs(os.path.dirname(bare))
+        shutil.copy2(BARE_WINDOW, bare)
+        programs = {"fonika": e2e.Program(session).executable, "bare": bare}
         times = {name: [] for name in programs}
         for n in range(rounds + 1):
             order = list(programs) if n % 2 == 0 else list(programs)[::-1]
@@ -86,7 +53,7 @@ def start_times(rounds):
                 started = time.monotonic()
                 process = subprocess.Popen([executable], env=session.env, cwd=os.path.dirname(executable),
                                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-                mapped = watcher.wait_mapped(session.env)
+                mapped = watcher.wait_mapped(process.pid, frames=window_manager)
                 if n > 0:  # the first round warms the caches
                     times[name].append((mapped - started) * 1000)
                 process.kill()
@@ -162,9 +129,13 @@ def main():
 
 def report(args):
     load = figures.Load()
-    times = start_times(args.rounds)
-    figures.ratio_row("start to window mapped, against a minimal Qt Widgets window", "at most 1.3 times",
-                      times["fonika"], times["minimal"], load, ("fonika", "the minimal window"))
+    times = start_times(args.rounds, window_manager=False)
+    figures.ratio_row("start to window mapped, against the plainest Qt Widgets window (a bare QWidget)",
+                      "at most 1.2 times", times["fonika"], times["bare"], load, ("fonika", "the bare window"))
+    load = figures.Load()
+    times = start_times(args.rounds, window_manager=True)
+    figures.ratio_row("the same under a window manager (openbox), to the frame on the screen", "at most 1.2 times",
+                      times["fonika"], times["bare"], load, ("fonika", "the bare window"))
     results = memory_and_idle(args.idle)
     figures.row("resident memory after start (a minimal Qt window: %.1f MB)" % results["minimal rss"],
                 "at most 40 MB", "%.1f MB (%.1f MB after the first sound and card)" % (

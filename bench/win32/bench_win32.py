@@ -4,7 +4,7 @@ never fail.
 
     python3 -m bench.win32.bench_win32 --exe build/win32/Fonika.exe --minimal build/win32-bench/Minimal.exe \
                                         --keep-shell build/win32-bench/KeepShell.exe --probe build/win32/e2e-tools/probe.exe \
-                                        [--work DIR] [--runs N] [--starts N] [--idle SECONDS]
+                                        [--work DIR] [--runs N] [--starts N] [--idle SECONDS] [--load N]
 
 Wine's shell (explorer.exe /desktop) ends a few seconds after the last window of its desktop is
 gone, and the next program to start then waits for a new one (about 200 ms here). A program of
@@ -16,20 +16,28 @@ so that every start below is a start with the shell up, as on a desktop where th
    started alternately, each round in the other order after one that warms the caches, each
    timed from the start of its process to the X server's MapNotify of its first window (read from
    an X event queue, not by polling), then closed with WM_CLOSE.
-3. Pointer event to first audio sample in the null sink, the pointer moved onto a symbol with
-   XTest, the sample's moment taken from when it arrived (figures.ArrivalRecorder):
+3. Pointer event to first audio sample in the null sink, from the moment the pointer is moved onto
+   a symbol with XTest (the X server's delay in passing it on counts, as for a hand on a mouse),
+   the sample's moment taken from when it arrived (figures.ArrivalRecorder):
    - the first sound after start: a fresh start for every round, the pointer on a symbol 0.5 s
-     after the window is on the screen, and in rounds of their own (interleaved) 3 s after it
-     and as soon as the window is mapped;
+     after the window is on the screen, and in rounds of their own (interleaved) 3 s after it,
+     moved there as soon as the window is mapped, and already there when the window maps (the
+     window comes up under a pointer that does not move; timed from the map);
    - a new symbol later, after 0.3 s and after 2 s of silence (interleaved), and while another
      clip still sounds (it cuts it off).
+   With --load N, every sound figure is measured again while N processes of stress-ng keep CPUs
+   busy (on the CPUs the benchmark may use: run it under `taskset -c 0-3` for a machine of 4),
+   and printed beside the quiet one.
 4. Idle: context switches and CPU time of all threads of Fonika.exe (after a sound and a card)
    and of the minimal window over the same 30 s with nothing happening; wineserver's CPU time.
+With --dpi N (120, 144, 192) only the start is measured, on a screen of that scale (Wine's
+LogPixels, and as many more pixels): the program then decodes the double chart and averages it
+down for the first paint.
 """
 
 import argparse
+import contextlib
 import ctypes
-import select
 import shutil
 import subprocess
 import sys
@@ -40,84 +48,23 @@ from bench import figures
 from tests.e2e.win32 import fonika_e2e as e2e
 
 
-class X11:
-    """Just enough Xlib through ctypes: map events of the root's children, their _NET_WM_PID, and
-    XTest pointer motion."""
-
-    MAP_NOTIFY = 19
-    SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
-
-    class MapEvent(ctypes.Structure):
-        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                    ("display", ctypes.c_void_p), ("event", ctypes.c_ulong), ("window", ctypes.c_ulong),
-                    ("override_redirect", ctypes.c_int)]
+class X11(figures.MapWatcher):
+    """The map watcher with XTest pointer motion."""
 
     def __init__(self, display):
-        self.x = ctypes.cdll.LoadLibrary("libX11.so.6")
+        super().__init__(display)
         self.xtst = ctypes.cdll.LoadLibrary("libXtst.so.6")
-        self.x.XOpenDisplay.restype = ctypes.c_void_p
-        self.x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        self.x.XDefaultRootWindow.restype = ctypes.c_ulong
-        self.x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        self.x.XInternAtom.restype = ctypes.c_ulong
-        self.x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-        self.x.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
-        self.x.XPending.argtypes = [ctypes.c_void_p]
-        self.x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
-        self.x.XFlush.argtypes = [ctypes.c_void_p]
-        self.x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-        self.x.XConnectionNumber.argtypes = [ctypes.c_void_p]
-        self.x.XFree.argtypes = [ctypes.c_void_p]
-        self.x.XGetWindowProperty.argtypes = [
-            ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long, ctypes.c_int,
-            ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int),
-            ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
         self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
                                                    ctypes.c_ulong]
-        self.dpy = self.x.XOpenDisplay(display.encode())
-        if not self.dpy:
-            raise RuntimeError(f"cannot open display {display}")
-        self.root = self.x.XDefaultRootWindow(self.dpy)
-        self.pid_atom = self.x.XInternAtom(self.dpy, b"_NET_WM_PID", 0)
-        self.x.XSelectInput(self.dpy, self.root, self.SUBSTRUCTURE_NOTIFY_MASK)
-        self.x.XFlush(self.dpy)
-        self.fd = self.x.XConnectionNumber(self.dpy)
-        self.event = (ctypes.c_long * 24)()
-
-    def window_pid(self, window):
-        kind, fmt, items, after = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_ulong(), ctypes.c_ulong()
-        data = ctypes.c_void_p()
-        status = self.x.XGetWindowProperty(self.dpy, window, self.pid_atom, 0, 1, 0, 6, ctypes.byref(kind),
-                                           ctypes.byref(fmt), ctypes.byref(items), ctypes.byref(after),
-                                           ctypes.byref(data))
-        if status != 0 or not data.value or items.value == 0:
-            return None
-        pid = ctypes.cast(data, ctypes.POINTER(ctypes.c_ulong))[0]
-        self.x.XFree(data)
-        return int(pid)
-
-    def drain(self):
-        while self.x.XPending(self.dpy):
-            self.x.XNextEvent(self.dpy, self.event)
-
-    def wait_map(self, pid, timeout=30):
-        """The time (time.monotonic()) at which a window of process `pid` was mapped."""
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            while self.x.XPending(self.dpy):
-                self.x.XNextEvent(self.dpy, self.event)
-                when = time.monotonic()
-                mapped = ctypes.cast(self.event, ctypes.POINTER(self.MapEvent)).contents
-                if mapped.type == self.MAP_NOTIFY and self.window_pid(mapped.window) == pid:
-                    return when
-            select.select([self.fd], [], [], 0.5)
-        raise RuntimeError("no window was mapped")
 
     def move_pointer(self, x, y):
-        """Moves the pointer; returns the moment the X server had it there."""
-        self.xtst.XTestFakeMotionEvent(self.dpy, -1, x, y, 0)
-        self.x.XSync(self.dpy, 0)
-        return time.monotonic()
+        """Moves the pointer; returns the moment it was moved, as a hand moves it (the X server's
+        own delay in passing it on counts)."""
+        with figures.stamping():
+            moved = time.monotonic()
+            self.xtst.XTestFakeMotionEvent(self.dpy, -1, x, y, 0)
+            self.x.XSync(self.dpy, 0)
+        return moved
 
 
 class Context:
@@ -148,7 +95,7 @@ def bench_start(args, desktop, x11):
             process = subprocess.Popen(["wine", f"C:\\bench-start\\{name}.exe"], env=desktop.env(),
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             try:
-                mapped = x11.wait_map(process.pid)
+                mapped = x11.wait_mapped(process.pid)
                 # Closed as a person closes it (a killed program would leave its notification
                 # icon behind, and the next start would wait for the shell to notice).
                 e2e.wait_until(lambda: desktop.probe("close", captions[name])[0] == 0, 15, f"{name} to close")
@@ -159,8 +106,9 @@ def bench_start(args, desktop, x11):
                     process.wait()
             if run > 0:  # the first round warms the caches
                 times[name].append((mapped - began) * 1000)
-    figures.ratio_row("start to window mapped, the shell running, against a minimal Win32 window built the same way",
-                      "at most 1.3 times", times["Fonika"], times["Minimal"], load,
+    screen = "" if args.dpi == 96 else f", on a screen of {args.dpi} dpi"
+    figures.ratio_row("start to window mapped, the shell running, against a minimal Win32 window built the same "
+                      f"way{screen}", "at most 1.3 times", times["Fonika"], times["Minimal"], load,
                       ("Fonika.exe", "the minimal window"))
 
 
@@ -195,22 +143,33 @@ class Sound:
 
     def first_sound(self, n, delay):
         """The first sound of a fresh start: the pointer arrives `delay` s after the window is on
-        the screen, or (None) as soon as the window is mapped."""
+        the screen, or (None) as soon as the window is mapped, or ("parked") it is on the symbol's
+        place before the window maps there, and the delay runs from the map."""
         index = 1 + n % 11
         self.x11.move_pointer(*e2e.PARK)
         self.recorder.quiet()
         self.x11.drain()
         with e2e.launch(self.ctx, "bench-first", wait_main=False) as program:
-            if delay is None and self.client is not None:
-                self.x11.wait_map(program.process.pid)
+            if delay in (None, "parked") and self.client is not None:
                 x, y = e2e.centre(e2e.symbol_spot(index))
                 target = (self.client[0] + x, self.client[1] + y)
+                if delay == "parked":
+                    # Wine takes a tenth of a second and more to map the window: the pointer is
+                    # there first, and the window comes up under it.
+                    self.x11.move_pointer(*target)
+                    mark = self.recorder.mark()
+                    mapped = self.x11.wait_mapped(program.process.pid)
+                    _sample, arrived = e2e.wait_until(lambda: self.recorder.first_sound(mark), 5, f"clip {index}",
+                                                      interval=0.005)
+                    value = (arrived - mapped) * 1000
+                else:
+                    self.x11.wait_mapped(program.process.pid)
+                    value = self.first_sample(target, f"clip {index}")
             else:
                 main = program.main()
                 self.client = (main.client_x, main.client_y)
                 time.sleep(delay or 0.5)
-                target = e2e.point_in(main, *e2e.centre(e2e.symbol_spot(index)))
-            value = self.first_sample(target, f"clip {index}")
+                value = self.first_sample(e2e.point_in(main, *e2e.centre(e2e.symbol_spot(index))), f"clip {index}")
             e2e.wait_until(lambda: self.desktop.probe("close", e2e.CAPTION)[0] == 0, 15, "Fonika to close")
             program.wait_exit()
         return value
@@ -241,38 +200,59 @@ class Sound:
         return from_silence, closed, switched
 
 
+def measure_sound(sound, then=None):
+    """Every sound figure once: {name: values}, and the load during the first sounds and the later
+    ones. The first sounds come from fresh starts, the later ones from one copy that runs on
+    (handed to `then` at the end, whose result goes under "then")."""
+    load = figures.Load()
+    soon, late, at_once, parked = [], [], [], []
+    for n in range(sound.args.starts + 1):
+        value = sound.first_sound(n, 0.5)
+        if n > 0:  # the first start learns where the window's client area lies
+            soon.append(value)
+            at_once.append(sound.first_sound(n, None))
+            parked.append(sound.first_sound(n, "parked"))
+            late.append(sound.first_sound(n, 3.0))
+    first_load = str(load)
+    with e2e.launch(sound.ctx, "bench-sound") as program:
+        load = figures.Load()
+        from_silence, closed, switched = sound.later_sounds(program)
+        later_load = str(load)
+        after = then(program) if then else None
+    return {"soon": soon, "late": late, "at once": at_once, "parked": parked, "from silence": from_silence,
+            "closed": closed, "switched": switched, "load first": first_load, "load later": later_load, "then": after}
+
+
 def bench_sound_and_idle(args, desktop, x11, minimal):
     sound = Sound(args, desktop, x11)
     try:
-        load = figures.Load()
-        soon, late, at_once = [], [], []
-        for n in range(args.starts + 1):
-            value = sound.first_sound(n, 0.5)
-            if n > 0:  # the first start learns where the window's client area lies
-                soon.append(value)
-                at_once.append(sound.first_sound(n, None))
-                late.append(sound.first_sound(n, 3.0))
-        first_load = str(load)
-        with e2e.launch(sound.ctx, "bench-sound") as program:
-            load = figures.Load()
-            from_silence, closed, switched = sound.later_sounds(program)
-            later_load = str(load)
-            figures.row("pointer to first audio sample, first sound after start (the pointer arrives 0.5 s after "
-                        "the window shows)", "at most 12 ms", f"{figures.spread(soon)}; {first_load}")
-            figures.row("the same, the pointer arriving 3 s after the window shows",
-                        "at most 12 ms", figures.spread(late))
-            figures.row("the same, the pointer there as soon as the window is mapped", "—", figures.spread(at_once))
-            figures.row("the same, a new symbol later (0.3 s of silence before it)", "at most 8 ms",
-                        f"{figures.spread(from_silence)}; {later_load}")
-            figures.row("the same, a new symbol after 2 s of silence", "at most 8 ms",
-                        figures.spread(closed))
-            figures.row("the same, a new symbol while another clip sounds", "—", figures.spread(switched))
-            bench_idle(args, desktop, program, minimal)
+        quiet = measure_sound(sound, then=lambda program: bench_idle(args, desktop, program, minimal))
+        loaded, load_text = None, None
+        if args.load:
+            with figures.cpu_load(args.load) as load_text:
+                loaded = measure_sound(sound)
     finally:
         sound.close()
 
+    def cell(name, with_load=None):
+        def text(figure):
+            return figures.spread(figure[name]) + ("; " + figure[with_load] if with_load else "")
+        return figures.beside_load(text(quiet), None if loaded is None else text(loaded), load_text)
+    figures.row("pointer to first audio sample, first sound after start (the pointer arrives 0.5 s after "
+                "the window shows)", "at most 12 ms", cell("soon", "load first"))
+    figures.row("the same, the pointer arriving 3 s after the window shows", "at most 12 ms", cell("late"))
+    figures.row("the same, the pointer moved onto the symbol as soon as the window is mapped", "—", cell("at once"))
+    figures.row("the same, the pointer on the symbol's place before the window maps there, from the map", "—",
+                cell("parked"))
+    figures.row("the same, a new symbol later (0.3 s of silence before it)", "at most 8 ms",
+                cell("from silence", "load later"))
+    figures.row("the same, a new symbol after 2 s of silence", "at most 8 ms", cell("closed"))
+    figures.row("the same, a new symbol while another clip sounds", "—", cell("switched"))
+    figures.row(*quiet["then"])
+
 
 def bench_idle(args, desktop, program, minimal):
+    """The idle row of a program that has played a sound and shown a card: (what, target, measured)."""
     time.sleep(2)  # the last clip ends and the output settles
     minimal_process = subprocess.Popen(["wine", f"C:\\bench-start\\{minimal.name}"], env=desktop.env(),
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -287,9 +267,9 @@ def bench_idle(args, desktop, program, minimal):
         after = (figures.thread_switches(fonika_pid), figures.thread_switches(minimal_pid),
                  figures.thread_switches(desktop.wineserver.pid))
         fonika, bare, server = (figures.idle_delta(b, a) for b, a in zip(before, after))
-        figures.row(f"wake-ups in {args.idle:g} s idle, all threads, after a sound and a card", "0, as a minimal window",
-                    f"Fonika.exe {figures.idle_text(fonika)}; the minimal window {figures.idle_text(bare)}; "
-                    f"wineserver {server[1]:.2f} ms CPU; {load}")
+        return (f"wake-ups in {args.idle:g} s idle, all threads, after a sound and a card", "0, as a minimal window",
+                f"Fonika.exe {figures.idle_text(fonika)}; the minimal window {figures.idle_text(bare)}; "
+                f"wineserver {server[1]:.2f} ms CPU; {load}")
     finally:
         minimal_process.kill()
         minimal_process.wait()
@@ -305,6 +285,9 @@ def main():
     parser.add_argument("--runs", type=int, default=20)
     parser.add_argument("--starts", type=int, default=12)
     parser.add_argument("--idle", type=float, default=30)
+    parser.add_argument("--load", type=int, default=0, help="stress-ng CPU workers beside a second sound measurement")
+    parser.add_argument("--dpi", type=int, default=96,
+                        help="the start on a screen of that scale (Wine's LogPixels) only, beside the minimal window")
     args = parser.parse_args()
     args.exe = args.exe.resolve()
     args.minimal = args.minimal.resolve()
@@ -313,7 +296,8 @@ def main():
     sys.setswitchinterval(0.0005)
     try:
         bench_size(args)
-        with e2e.Desktop(args.work.resolve() / "desktop", args.probe.resolve()) as desktop:
+        with e2e.Desktop(args.work.resolve() / "desktop", args.probe.resolve()) as desktop, \
+                (desktop.scaled_screen(args.dpi) if args.dpi != 96 else contextlib.nullcontext()):
             for name in ("Fonika.exe", "Minimal.exe"):
                 desktop.reg_add(fr"Software\Wine\AppDefaults\{name}\X11 Driver", "Managed", "N")
             folder = desktop.drive_c / "bench-start"
@@ -324,7 +308,8 @@ def main():
             try:
                 x11 = X11(desktop.display)
                 bench_start(args, desktop, x11)
-                bench_sound_and_idle(args, desktop, x11, folder / "Minimal.exe")
+                if args.dpi == 96:
+                    bench_sound_and_idle(args, desktop, x11, folder / "Minimal.exe")
             finally:
                 keeper.kill()
                 keeper.wait()

@@ -10,8 +10,9 @@ namespace fonika {
 
 inline constexpr std::string_view helpCaption = "信息：";
 
-// Four paragraphs separated by CR LF CR LF, no break inside a paragraph and none after the last.
-std::string helpText();
+// Four paragraphs separated by CR LF CR LF, no break inside a paragraph and none after the last;
+// the last one names where the settings are kept on this platform.
+std::string helpText(const ProcessPort& process);
 
 // Shows the help message (exclamation icon, OK only, no owner, system-modal) and returns when it
 // has been dismissed.

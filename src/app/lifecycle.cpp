@@ -6,47 +6,16 @@
 
 namespace fonika {
 
-namespace {
-
-bool isBlank(unsigned char c) { return c < static_cast<unsigned char>('!'); }
-
-}  // namespace
-
-std::vector<std::string> splitCommandLine(std::string_view line) {
-    std::vector<std::string> arguments;
-    std::size_t pos = 0;
-    const std::size_t n = line.size();
-    // The program path.
-    if (pos < n && line[pos] == '"') {
-        const std::size_t close = line.find('"', pos + 1);
-        pos = close == std::string_view::npos ? n : close + 1;
-    } else {
-        const std::size_t space = line.find(' ', pos);
-        pos = space == std::string_view::npos ? n : space;
-    }
-    while (true) {
-        while (pos < n && isBlank(static_cast<unsigned char>(line[pos]))) ++pos;
-        if (pos >= n) break;
-        if (line[pos] == '"') {
-            const std::size_t close = line.find('"', pos + 1);
-            const std::size_t end = close == std::string_view::npos ? n : close;
-            arguments.emplace_back(line.substr(pos + 1, end - pos - 1));
-            pos = close == std::string_view::npos ? n : close + 1;
-        } else {
-            // Bytes of multi-byte characters are all above the blank range, so they never split.
-            const std::size_t start = pos;
-            while (pos < n && !isBlank(static_cast<unsigned char>(line[pos])) && line[pos] != '"') ++pos;
-            arguments.emplace_back(line.substr(start, pos - start));
-        }
-    }
-    return arguments;
-}
-
 bool isHiddenStart(const std::vector<std::string>& arguments) {
     return !arguments.empty() && arguments.front() == hiddenStartArgument;
 }
 
 int runProgram(Program& program) {
+    if (!program.ports.copies.becomeFirstCopy()) {
+        // The first copy serves the user; a hidden start (at log-on) has nothing to ask of it.
+        if (!isHiddenStart(program.ports.process.commandLineArguments())) program.ports.copies.askFirstCopyToShow();
+        return 0;
+    }
     program.ports.mainWindow.load();
     if (!program.ports.mainWindow.exists()) {
         // Without its window the program could only wait for ever in a loop that serves nothing.
@@ -88,17 +57,21 @@ void onMainWindowCreated(Program& program) {
     const std::vector<std::string> arguments = ports.process.commandLineArguments();
     fitWindowToChart(ports);
     buildHotSpots(program.spots);
-    loadSettings(program);
+    syncSettings(program, false);
     loadCardWindow(ports);
     installNotifyIcon(program, notifyIconTip);
     // Started hidden, the notification icon is all the user sees until it is pressed.
     if (!isHiddenStart(arguments)) ports.mainWindow.setVisible(true);
 }
 
+void onMainWindowRescaled(Program& program) { fitWindowToChart(program.ports); }
+
 void onMainWindowGoing(Program& program) { removeNotifyIcon(program); }
 
+void onLaterCopyStarted(Program& program) { program.ports.mainWindow.showInFront(); }
+
 bool onMainWindowCloseRequested(Program& program) {
-    saveSettings(program);
+    syncSettings(program, true);
     return true;
 }
 

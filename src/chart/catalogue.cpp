@@ -123,9 +123,9 @@ Bytes phonemeClip(std::int32_t index) {
     return embedded::clips[index - 1];
 }
 
-Bytes phonemeCard(std::int32_t index) {
+PictureBytes phonemeCard(std::int32_t index) {
     if (index < 1 || index > phonemeCount) return {};
-    return embedded::cards[index - 1];
+    return {embedded::cards[index - 1], embedded::doubledCards[index - 1]};
 }
 
 std::string_view categoryLists(std::int32_t category) {
@@ -148,6 +148,6 @@ std::vector<std::int32_t> parseIndexList(std::string_view text) {
     return indices;
 }
 
-bool playPhoneme(SoundPort& sound, std::int32_t index) { return sound.playClip(phonemeClip(index)); }
+bool playPhoneme(Mixer& mixer, std::int32_t index) { return mixer.playClip(phonemeClip(index)); }
 
 }  // namespace fonika

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "mixer/mixer.h"
 #include "platform/ports.h"
 
 namespace fonika {
@@ -20,8 +21,9 @@ inline constexpr std::int32_t categoryCount = 7;
 // The RIFF/WAVE clip of a phoneme, 1 <= index <= 48; an empty view for any other index.
 Bytes phonemeClip(std::int32_t index);
 
-// The 300 x 304 GIF card of a phoneme, 1 <= index <= 48; an empty view for any other index.
-Bytes phonemeCard(std::int32_t index);
+// The 300 x 304 GIF card of a phoneme (and its 600 x 608 double), 1 <= index <= 48; empty views
+// for any other index.
+PictureBytes phonemeCard(std::int32_t index);
 
 // The list text of category k = 1..7 ("辅音", "清辅音", "浊辅音", "元音", "长元音", "短元音",
 // "双元音"): phoneme indices in ascending order, separated by single spaces. Empty for any other k.
@@ -34,6 +36,6 @@ std::vector<std::int32_t> parseIndexList(std::string_view text);
 
 // Plays the phoneme's clip once and returns at once; a clip still sounding is not stopped (callers
 // that want to cut it off stop all sound first). True when playback started.
-bool playPhoneme(SoundPort& sound, std::int32_t index);
+bool playPhoneme(Mixer& mixer, std::int32_t index);
 
 }  // namespace fonika

@@ -65,6 +65,9 @@ PointerRules pointerRulesFor(const MenuTree& m, PointerMode mode) {
 
 void handlePointer(Program& program, std::int32_t x, std::int32_t y, PointerMode mode,
                    std::int32_t keyState, const PointerRules& rules) {
+    // An event that was queued before the main window closed finds nothing left to act on; every
+    // frame of a burst of presses still on the stack ends at once, so the close is not held up.
+    if (!program.ports.mainWindow.exists()) return;
     const SpotHit hit = findHotSpot(program.spots, x, y);
     const bool notHover = mode != PointerMode::hover;  // presses and releases always act
 
@@ -77,8 +80,9 @@ void handlePointer(Program& program, std::int32_t x, std::int32_t y, PointerMode
         if (rules.sound && (prev != i || notHover) && !(rules.ctrlMutesSound && ctrlAlone(keyState))) {
             program.readAloudStop = true;
             program.ports.loop.processPendingMessages();
-            program.ports.sound.stopAllClips();
-            playPhoneme(program.ports.sound, i);
+            if (!program.ports.mainWindow.exists()) return;  // closed meanwhile
+            program.mixer.stopAllClips();
+            playPhoneme(program.mixer, i);
         }
         if (prev == i && mode == PointerMode::press) program.keepCardOnce = true;
         if (rules.card && (prev != i || notHover) && !(rules.ctrlMutesCard && ctrlAlone(keyState))) {
@@ -89,12 +93,24 @@ void handlePointer(Program& program, std::int32_t x, std::int32_t y, PointerMode
         const std::int32_t prev = program.lastSpotIndex;
         program.lastSpotIndex = k;
         const HotSpot spot = program.spots.categorySpots[static_cast<std::size_t>(k - 1)];
-        if (notHover || prev != k) highlightSpot(program, spot, mode);
-        if (mode == PointerMode::press) {
-            program.readAloudStop = true;
-            program.ports.loop.processPendingMessages();
-            program.ports.sound.stopAllClips();
-            readCategory(program, categoryLists(k));
+        if (mode == PointerMode::press && program.pendingCategory != 0) {
+            // Another label press is handling what came in with it before it starts its run: this
+            // later press takes its place. A burst of presses reads the last label once, and what
+            // queued behind the burst (a close) is reached at once rather than after a run and an
+            // animation for every press.
+            program.pendingCategory = k;
+        } else {
+            if (notHover || prev != k) highlightSpot(program, spot, mode);
+            if (mode == PointerMode::press) {
+                program.readAloudStop = true;
+                program.pendingCategory = k;
+                program.ports.loop.processPendingMessages();
+                const std::int32_t chosen = program.pendingCategory;
+                program.pendingCategory = 0;
+                if (!program.ports.mainWindow.exists()) return;  // closed meanwhile
+                program.mixer.stopAllClips();
+                readCategory(program, categoryLists(chosen));
+            }
         }
     }
 

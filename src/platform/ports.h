@@ -1,6 +1,9 @@
-// The few types that every part of the program shares, and the ports through which the portable
-// logic reaches the platform. The logic includes only this header and the standard library; each
-// platform (Win32, Qt, the in-memory test adapter) supplies an adapter for every port.
+// The few types that every part of the program shares, and the ports: what a platform must supply
+// to the portable logic, and nothing else. The logic includes only this header and the standard
+// library; each platform (Win32, Qt, the in-memory test adapter) supplies an adapter for every
+// port. What the program does itself is not here: it mixes its sound (mixer/mixer.h), to an output
+// that a platform supplies, and keeps its INI settings file (settings/ini_settings_file.h) in a
+// file store that a platform supplies.
 //
 // Conventions for all ports:
 // - Every call comes from the one window thread, except where a port says otherwise.
@@ -52,10 +55,59 @@ struct Size {
     friend bool operator==(const Size&, const Size&) = default;
 };
 
+// How far a screen is scaled: its dots per inch, 96 at 100 %, 120 at 125 %, 144 at 150 %, 192 at
+// 200 %. The program's own geometry (the chart, its hot spots and frames, the window designs, the
+// card's and the menu's distance from the pointer) is in pixels of a 96-dpi screen: design pixels.
+// At 96 dpi both translations leave every number as it is.
+struct DisplayScale {
+    std::int32_t dpi = 96;
+
+    // Where design pixel x begins on this screen: the first screen pixel whose centre lies in it.
+    // A length translates as the position of its far edge, so that a picture of 530 design pixels
+    // drawn at 0 covers screen pixels 0 .. toScreen(530) - 1.
+    constexpr std::int32_t toScreen(std::int32_t design) const {
+        // ceil(x * dpi / 96 - 1/2), in integers.
+        return floorDivide(2 * std::int64_t{design} * effectiveDpi() - 96 + 191, 192);
+    }
+    // The design pixel under the centre of screen pixel x; toDesign(toScreen(x)) is x again.
+    constexpr std::int32_t toDesign(std::int32_t screen) const {
+        // floor((x + 1/2) * 96 / dpi), in integers.
+        return floorDivide((2 * std::int64_t{screen} + 1) * 48, effectiveDpi());
+    }
+    constexpr bool isNatural() const { return effectiveDpi() == 96; }
+    // A factor for platforms that scale by one (Qt's device pixel ratio).
+    constexpr double factor() const { return static_cast<double>(effectiveDpi()) / 96.0; }
+
+    friend constexpr bool operator==(const DisplayScale& a, const DisplayScale& b) {
+        return a.effectiveDpi() == b.effectiveDpi();
+    }
+
+private:
+    // Below 100 % no screen is scaled: it counts as 96.
+    constexpr std::int64_t effectiveDpi() const { return dpi < 96 ? 96 : dpi; }
+    static constexpr std::int32_t floorDivide(std::int64_t n, std::int64_t d) {
+        const std::int64_t q = n / d;
+        return static_cast<std::int32_t>(q * d > n ? q - 1 : q);
+    }
+};
+
+// A picture the program carries in two sizes: at its natural size, shown as it is at 96 dpi, and
+// at twice that size, for screens scaled above 100 % (shown as it is at 200 %, scaled down and
+// filtered between).
+struct PictureBytes {
+    Bytes natural;
+    Bytes doubled;
+    // The one to draw at this scale.
+    Bytes forScale(DisplayScale scale) const { return scale.isNatural() || doubled.empty() ? natural : doubled; }
+};
+
 // ---------------------------------------------------------------------------------------------------
 // 画板, the chart panel: the chart picture over the whole client area of the main window, with a
 // persistent off-screen copy so that drawn frames survive being covered. Its pen is solid and 5
 // pixels wide, centred on the outline; its brush is hollow.
+// Chart coordinates (the rectangles drawn, the pointer events' positions) are design pixels of the
+// 530 x 459 chart on every screen; the panel shows the chart, its frames and its pen at the scale
+// of the screen it is on, and hands the pointer's position back in design pixels.
 // Each drawing call (clear, drawRectangle) is on the screen when it returns: the press animation
 // sleeps between its frames without serving any message, so a drawing left for a later repaint
 // would never be seen.
@@ -70,7 +122,9 @@ public:
     virtual void setPenColour(Colour colour) = 0;
     virtual PointerShape cursor() const = 0;
     virtual void setCursor(PointerShape shape) = 0;
-    virtual Size size() const = 0;  // 530 x 459
+    // The panel's size on the screen, in the units of the main window's sizes: 530 x 459 at
+    // 96 dpi, scaled with the window's screen elsewhere.
+    virtual Size size() const = 0;
 };
 
 // MainWindow: the fixed-size chart window.
@@ -83,6 +137,13 @@ public:
     virtual bool exists() const = 0;  // false once the window has been destroyed
     virtual bool isVisible() const = 0;
     virtual void setVisible(bool visible) = 0;
+    // Shown but minimised (to the taskbar).
+    virtual bool isMinimised() const = 0;
+    // Shown, and part of it is hidden by another program's window above it: what the user sees
+    // (a platform that cannot know the stacking order says whether it is not the active window).
+    virtual bool isCovered() const = 0;
+    // Shows the window restored (not minimised), in front of the other windows, and activates it.
+    virtual void showInFront() = 0;
     // Into or out of the topmost band, without moving, resizing or activating the window.
     virtual void setAlwaysOnTop(bool onTop) = 0;
     // While on, an Esc key press in the window is turned into a close request at once.
@@ -99,29 +160,43 @@ public:
     // Creates the card hidden, owned by the main window (no taskbar button, destroyed with it).
     virtual void load() = 0;
     virtual bool exists() const = 0;
-    // A 300 x 304 GIF, drawn at the client area's top-left corner at its natural size.
-    virtual void setPicture(Bytes gif) = 0;
-    virtual Size outerSize() const = 0;  // 309 x 314
+    // A 300 x 304 GIF (or its double for a scaled screen), drawn at the client area's top-left
+    // corner at its natural size on a 96-dpi screen and scaled with the screen elsewhere. The card
+    // is about to be shown beside the pointer: it takes the size and scale of the screen there.
+    virtual void setPicture(PictureBytes gif) = 0;
+    // 309 x 314 at 96 dpi, scaled with the card's screen elsewhere (screen pixels).
+    virtual Size outerSize() const = 0;
     virtual void move(std::int32_t left, std::int32_t top) = 0;
     // Makes the card visible and activates it, so that it takes the keyboard focus.
     virtual void show() = 0;
     virtual void hide() = 0;
     virtual bool isVisible() const = 0;
-    // Moves the card with the pointer, as if its title bar had been grabbed, until the left button
-    // is released; returns then.
+    // Starts moving the card with the pointer, as if its title bar had been grabbed, until the left
+    // button is released. Win32 runs the system's move loop and returns after the release; Qt
+    // hands the move to the window manager and returns at once. Nothing the program does after
+    // the call depends on which.
     virtual void dragWithPointer() = 0;
 };
 
-// Sound: clips are complete RIFF/WAVE files; the core's mixer implements this port, and the
-// platform only supplies an output stream that pulls mixed samples from it.
-class SoundPort {
+class Mixer;  // mixer/mixer.h
+
+// The sound output: an audio stream of the platform's that plays what the program's mixer mixes,
+// pulling the samples on a thread of its own (the mixer's thread contract: mixer/mixer.h). The
+// program attaches its mixer when it is made and detaches it before it ends; in between the mixer
+// tells the output of every start and stop.
+class SoundOutputPort {
 public:
-    virtual ~SoundPort() = default;
-    // Starts the clip and returns at once; clips already sounding go on, so clips overlap. False,
-    // with no sound, when the bytes are no playable clip. The bytes must outlive the playback.
-    virtual bool playClip(Bytes clip) = 0;
-    // Every clip still sounding stops; returns without waiting.
-    virtual void stopAllClips() = 0;
+    virtual ~SoundOutputPort() = default;
+    // The output may pull from this mixer from now on. Returns at once.
+    virtual void attach(Mixer& mixer) = 0;
+    // Returns once the output no longer touches the mixer, which is about to go.
+    virtual void detach() = 0;
+    // The mixer started a clip (these bytes, for an adapter that records what played): an output
+    // that went idle while nothing played plays again. Returns at once.
+    virtual void clipStarted(Bytes clip) = 0;
+    // The mixer stopped every clip: an output that queues samples ahead drops what it still holds
+    // from before the stop. Returns at once.
+    virtual void clipsStopped() = 0;
 };
 
 // The window thread's message loop and waits.
@@ -145,6 +220,10 @@ public:
     virtual std::int32_t cursorScreenY() const = 0;
     virtual std::int32_t screenWidth() const = 0;
     virtual std::int32_t screenHeight() const = 0;
+    // The scale of the screen under the pointer, by which the program's distances from the pointer
+    // (the card's, the menu's) grow there. 96 where the platform's screen pixels are design pixels
+    // already (Qt scales every coordinate itself).
+    virtual DisplayScale scaleAtCursor() const = 0;
 };
 
 // Facts about the running process.
@@ -181,6 +260,8 @@ struct MenuEntry {
     bool separator = false;
     bool checked = false;
     bool disabled = false;
+    bool checkable = false;  // a setting: it shows a mark while checked
+    friend bool operator==(const MenuEntry&, const MenuEntry&) = default;
 };
 
 class MenuPort {
@@ -194,21 +275,14 @@ public:
                                                   std::int32_t left, std::int32_t top) = 0;
 };
 
-// A message box.
-enum class MessageIcon { exclamation };
-struct MessageBoxStyle {
-    MessageIcon icon = MessageIcon::exclamation;
-    bool okButtonOnly = true;
-    bool systemModal = true;  // stays above all windows until dismissed
-    bool hasOwner = false;    // no owner: the program's windows keep answering the pointer
-};
-
+// The message box (the program's one is the help text): an exclamation icon and an OK button,
+// system-modal (it stays above all windows until dismissed) and without an owner (the program's
+// windows keep answering the pointer while it is open).
 class MessageBoxPort {
 public:
     virtual ~MessageBoxPort() = default;
     // Shows the box and returns when it has been dismissed; messages keep being dispatched meanwhile.
-    virtual void showMessage(std::string_view text, std::string_view caption,
-                             const MessageBoxStyle& style) = 0;
+    virtual void showMessage(std::string_view text, std::string_view caption) = 0;
 };
 
 // AboutWindow: the owned, borderless about box. Its layout is data (ui/window_designs.h); its
@@ -227,8 +301,8 @@ public:
     virtual void activate() = 0;
     // Destroys the window once the event being handled has returned.
     virtual void closeLater() = 0;
-    // Moves the window with the pointer, as if its title bar had been grabbed, until the left
-    // button is released.
+    // Starts moving the window with the pointer, as the card's dragWithPointer() does (returning
+    // after the release on Win32, at once on Qt).
     virtual void dragWithPointer() = 0;
 };
 
@@ -258,37 +332,15 @@ struct FileRead {
 struct FileWrite {
     FileStatus status = FileStatus::failed;  // done, noTemporary or failed
     std::string reason;
+    // The path that stood in the way when it was not the file itself (the temporary file's name
+    // held by a folder, say); the reason then says what it is.
+    std::string obstacle;
 };
 
 // A failure the user should hear about, in words ("... is read-only"); nothing when all went well.
 using Problem = std::optional<std::string>;
 
-// The settings file: a private-profile (INI) file. Keys, values and the section name are UTF-8
-// here; on disk they are GBK (code page 936) with CRLF line ends, or the file's own encoding when
-// it starts with a byte-order mark. A key with its value to write, or with its default to read.
-struct SettingText {
-    std::string_view key;
-    std::string_view value;
-};
-
-class SettingsFilePort {
-public:
-    virtual ~SettingsFilePort() = default;
-    // What is at the path (links followed).
-    virtual FileFacts inspect(const std::string& path) = 0;
-    // One text for each key, in order: the key's value (at most 10239 bytes of it), or the
-    // default text given with the key when the file, the section or the key does not exist, or
-    // the path names no regular file. The file is read once for all the keys.
-    virtual std::vector<std::string> readTexts(const std::string& path, std::string_view section,
-                                               std::span<const SettingText> keys) = 0;
-    // Writes the keys in order, as so many single writes would: creates the file and the section
-    // when missing, replaces a key's value in place or appends the key at the end of the section.
-    // All or nothing: on any failure the file on disk is as it was, and the problem says why.
-    virtual Problem writeTexts(const std::string& path, std::string_view section,
-                               std::span<const SettingText> texts) = 0;
-};
-
-// Whole files, for the program's own settings-file code.
+// Whole files, in which the program keeps its settings file (settings/ini_settings_file.h).
 class FileStorePort {
 public:
     virtual ~FileStorePort() = default;
@@ -300,14 +352,20 @@ public:
     // Replaces the regular file at the path (or makes it, and its folder when missing) in one
     // atomic step: the bytes go to a temporary file in the same folder, every write, the flush
     // and the sync are checked, and only then is it renamed over the old one. So a crash or a
-    // full disk leaves the old file or the new one, never a cut one. noTemporary when the folder
-    // takes no temporary file (it cannot be written); failed for every other failure. Either way
-    // the old file is unchanged.
+    // full disk leaves the old file or the new one, never a cut one. The temporary file is made new
+    // and exclusive, never written through: one that a crash left (a plain file, or a link, which
+    // is not followed) is removed first; anything else of its name fails the save, naming it.
+    // noTemporary when the folder takes no temporary file (it cannot be written); failed for every
+    // other failure. Either way the old file is unchanged.
     virtual FileWrite replaceFile(const std::string& path, std::string_view bytes) = 0;
-    // Rewrites the existing regular file in place, for a folder that takes no temporary file: the
-    // room for the new bytes is claimed first (a full disk fails there, with the file unchanged),
-    // then they are written over the old ones, flushed, and the file is cut to their length.
-    virtual FileWrite rewriteFile(const std::string& path, std::string_view bytes) = 0;
+    // Rewrites the existing regular file in place, for a folder that takes no temporary file, so
+    // that at every moment a crash may come the file holds its old bytes or the new ones, either
+    // perhaps followed by `filler` over and over (bytes that the file's reader takes for blanks,
+    // in the file's encoding): the room is claimed first with filler appended up to the new length
+    // (a full disk fails there, and the file is cut back), then the new bytes, padded with filler
+    // to the file's length, go over the old ones in one write and are flushed, and only then is
+    // the file cut to the new length.
+    virtual FileWrite rewriteFile(const std::string& path, std::string_view bytes, std::string_view filler) = 0;
 };
 
 // The entry that starts the program, hidden, when the user logs on: its name, the executable it
@@ -326,13 +384,32 @@ public:
     virtual Problem writeStartEntry(const StartEntry& entry) = 0;
     // Removes the entry if there is one (none there is no problem).
     virtual Problem removeStartEntry(const StartEntry& entry) = 0;
+    // Whether this system's custom is that a program makes its entry only when the user asks for
+    // one (a desktop's autostart folder: nothing starts at log-on that the user did not put
+    // there), rather than from its first start on (the Run value on Windows).
+    virtual bool entryOnlyOnRequest() const = 0;
+};
+
+// The copies of the program that one user starts on one desktop: the first serves the user, and a
+// later start hands over to it (a second icon, sound and save would fight the first's).
+class OtherCopiesPort {
+public:
+    virtual ~OtherCopiesPort() = default;
+    // Makes this copy the one that serves the user unless another copy already does: true when
+    // this one is the first (later starts then reach it as onLaterCopyStarted, app/lifecycle.h),
+    // false when another one runs. Where it cannot be told, true.
+    virtual bool becomeFirstCopy() = 0;
+    // Asks the first copy to bring its main window to the front; returns at once.
+    virtual void askFirstCopyToShow() = 0;
 };
 
 // The notification-area icon: the program's own icon with a tip, as long as the main window
 // exists. What the user does with it, and the desktop's tray coming back after a restart, reach
-// the program as events: the icon pressed, its menu asked for (app/commands.h), the shell
-// restarted (shell/notify_icon.h). The platform keeps the icon in the tray while it is shown; a tray that is not there
-// yet, or goes away, is no failure.
+// the program as events: the icon's mouse messages (onNotifyIconMouse, app/commands.h), an entry
+// chosen in a menu that the tray shows itself (onNotifyIconMenuChosen, app/commands.h), the shell
+// restarted, a desktop with no notification area at all (both shell/notify_icon.h). The platform
+// keeps the icon in the tray while it is shown; a tray that is not there yet, or goes away, is no
+// failure.
 class TrayIconPort {
 public:
     virtual ~TrayIconPort() = default;
@@ -340,6 +417,10 @@ public:
     // shell has restarted, it puts the icon back.
     virtual void showIcon(std::string_view tip) = 0;
     virtual void hideIcon() = 0;
+    // A check mark of the context menu changed. A tray that shows the program's menu itself (it
+    // reads the entries when it opens the menu: notifyIconMenuEntries, app/commands.h) is told to
+    // read them again; a platform whose icon opens the program's own menu does nothing.
+    virtual void menuMarksChanged() = 0;
 };
 
 }  // namespace fonika

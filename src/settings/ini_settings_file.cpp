@@ -3,9 +3,9 @@
 #include <optional>
 #include <vector>
 
-#include "settings/gbk.h"
-#include "settings/ini_encoding.h"
-#include "settings/ini_text.h"
+#include "formats/gbk.h"
+#include "formats/ini_encoding.h"
+#include "formats/ini_text.h"
 
 namespace fonika {
 
@@ -89,9 +89,13 @@ Problem IniSettingsFile::writeTexts(const std::string& path, std::string_view se
     // Only a folder that takes no temporary file, holding a file that may be written, makes the
     // program rewrite the file in place; a full disk or any other failure never does.
     if (written.status == FileStatus::noTemporary && facts.kind == FileKind::regular && facts.writable) {
-        written = files_.rewriteFile(target, bytes);
+        written = files_.rewriteFile(target, bytes, iniFiller(file.form));
     }
     if (written.status == FileStatus::done) return std::nullopt;
+    if (!written.obstacle.empty()) {
+        return written.obstacle + ", where the save makes its new file before it replaces " + target + ", " +
+               written.reason + "; nothing on disk was changed";
+    }
     if (written.status == FileStatus::noTemporary) {
         return "no file can be made in the folder of " + target + " (" + written.reason + ")";
     }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "settings/ini_settings_file.h"
 #include "settings/start_with_system.h"
 
 namespace fonika {
@@ -13,10 +14,12 @@ std::string settingsFilePath(Program& program) {
     const std::optional<std::string> userFolder = process.userSettingsDirectory();
     if (!userFolder) return beside;
     // A portable copy: the user put a file there that the program may write.
-    const FileFacts facts = program.ports.settingsFile.inspect(beside);
+    const FileFacts facts = program.ports.files.inspect(beside);
     if (facts.kind == FileKind::regular && facts.writable && !facts.readOnly) return beside;
     return *userFolder + process.pathSeparator() + fileName;
 }
+
+namespace {
 
 void saveSettings(Program& program) {
     const std::string path = settingsFilePath(program);
@@ -25,7 +28,8 @@ void saveSettings(Program& program) {
     for (std::size_t n = 0; n < items.size(); ++n) {
         texts[n] = {items[n]->settingKey, items[n]->checked ? checkedText : uncheckedText};
     }
-    if (const Problem problem = program.ports.settingsFile.writeTexts(path, settingsSection, texts)) {
+    IniSettingsFile file(program.ports.files);
+    if (const Problem problem = file.writeTexts(path, settingsSection, texts)) {
         program.ports.process.reportProblem("Fonika: the settings were not saved: " + *problem + ".");
     }
 }
@@ -38,7 +42,8 @@ void loadSettings(Program& program) {
     for (std::size_t n = 0; n < items.size(); ++n) {
         defaults[n] = {items[n]->settingKey, items[n]->checked ? checkedText : uncheckedText};
     }
-    const std::vector<std::string> texts = program.ports.settingsFile.readTexts(path, settingsSection, defaults);
+    IniSettingsFile file(program.ports.files);
+    const std::vector<std::string> texts = file.readTexts(path, settingsSection, defaults);
     for (std::size_t n = 0; n < items.size(); ++n) {
         MenuItem* item = items[n];
         const std::string_view text = n < texts.size() ? std::string_view(texts[n]) : defaults[n].value;
@@ -47,6 +52,16 @@ void loadSettings(Program& program) {
         if (item == &menu.menuEscExits) program.ports.mainWindow.setEscCloses(item->checked);
     }
     applyStartWithSystem(program);
+}
+
+}  // namespace
+
+void syncSettings(Program& program, bool save) {
+    if (save) {
+        saveSettings(program);
+    } else {
+        loadSettings(program);
+    }
 }
 
 }  // namespace fonika

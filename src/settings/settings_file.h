@@ -20,13 +20,15 @@ inline constexpr std::string_view uncheckedText = "假";
 // "Fonika.ini" in the user's folder (an installed copy, whose folder the user cannot write).
 std::string settingsFilePath(Program& program);
 
-// Reads the eleven check marks, each key defaulting to the item's current mark and only an exact
-// "真" checking it; keep-on-top and Esc-closes are applied right after their keys, and the
-// start-with-system entry is brought in line after the last key.
-void loadSettings(Program& program);
-
-// Writes all eleven check marks, in menu order, in one save. Never fails towards the caller; a
-// save that fails leaves the file as it was and reports one line. Touches no start entry.
-void saveSettings(Program& program);
+// Moves the eleven settings between the menu's check marks and the file; never fails towards the
+// caller.
+// - save false (once, while the main window is made): reads the eleven check marks, each key
+//   defaulting to the item's current mark and only an exact "真" checking it; keep-on-top and
+//   Esc-closes are applied right after their keys, and the start-with-system entry is brought in
+//   line after the last key.
+// - save true (every close request, and "退出"): writes all eleven check marks, in menu order, in
+//   one save. A save that fails leaves the file as it was and reports one line. Touches no start
+//   entry.
+void syncSettings(Program& program, bool save);
 
 }  // namespace fonika

@@ -19,4 +19,13 @@ void removeNotifyIcon(Program& program) {
     program.ports.trayIcon.hideIcon();
 }
 
+void onNoNotificationArea(Program& program) {
+    MainWindowPort& window = program.ports.mainWindow;
+    if (!program.shownIconTip || !window.exists() || window.isVisible()) return;
+    window.setVisible(true);
+    program.ports.process.reportProblem(
+        "Fonika: started hidden (隐藏), but the desktop has no notification area to hold the icon, "
+        "so the window is shown.");
+}
+
 }  // namespace fonika

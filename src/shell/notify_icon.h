@@ -25,4 +25,9 @@ void onShellRestarted(Program& program);
 // The main window is going: the icon goes with it (once; later calls do nothing).
 void removeNotifyIcon(Program& program);
 
+// The desktop has no notification area to show the icon in (the platform has looked and waited
+// a moment). A hidden main window would leave the user nothing to reach the program by (started
+// hidden, "隐藏"): it is shown, and one line says why. A shown window, or no icon, needs nothing.
+void onNoNotificationArea(Program& program);
+
 }  // namespace fonika

@@ -29,6 +29,7 @@ std::vector<MenuEntry> buildMenuEntries(MenuTree& menu) {
         entry.separator = item->caption == "-";
         if (!entry.separator) {
             entry.caption = std::string(item->caption);
+            entry.checkable = item->kind == MenuItemKind::check;
             entry.checked = item->checked;
             entry.disabled = item->disabled;
         }

@@ -23,9 +23,8 @@ enum class MenuItemKind {
 };
 
 struct MenuItem {
-    std::string_view name;
+    std::string_view name;  // the item's own name ("menuHoverSound"), for messages about it
     std::string_view caption;
-    std::int32_t level = 1;
     MenuItemKind kind = MenuItemKind::plain;
     bool checked = false;
     bool disabled = false;
@@ -34,28 +33,28 @@ struct MenuItem {
 };
 
 struct MenuTree {
-    MenuItem menuRoot{"menuRoot", "文件", 0, MenuItemKind::topLevel, false, false, false, {}};
-    MenuItem menuHoverSound{"menuHoverSound", "移过时发音", 1, MenuItemKind::check, true, false, true, "移过时发音"};
-    MenuItem menuHoverSoundCtrlIgnore{"menuHoverSoundCtrlIgnore", " Ctrl键时忽略", 1, MenuItemKind::check, true, false, true, "Ctrl键时忽略_移音"};
-    MenuItem menuSep1{"menuSep1", "-", 1, MenuItemKind::separator, false, false, true, {}};
-    MenuItem menuHoverPopup{"menuHoverPopup", "移过时弹出", 1, MenuItemKind::check, true, false, true, "移过时弹出"};
-    MenuItem menuHoverPopupCtrlIgnore{"menuHoverPopupCtrlIgnore", " Ctrl键时忽略", 1, MenuItemKind::check, true, false, true, "Ctrl键时忽略_移弹"};
-    MenuItem menuSep2{"menuSep2", "-", 1, MenuItemKind::separator, false, false, true, {}};
-    MenuItem menuClickSound{"menuClickSound", "点击时发音", 1, MenuItemKind::check, true, false, true, "点击时发音"};
-    MenuItem menuClickSoundCtrlIgnore{"menuClickSoundCtrlIgnore", " Ctrl键时忽略", 1, MenuItemKind::check, true, false, true, "Ctrl键时忽略_点音"};
-    MenuItem menuSep3{"menuSep3", "-", 1, MenuItemKind::separator, false, false, true, {}};
-    MenuItem menuClickPopup{"menuClickPopup", "点击时弹出", 1, MenuItemKind::check, true, false, true, "点击时弹出"};
-    MenuItem menuClickPopupCtrlIgnore{"menuClickPopupCtrlIgnore", " Ctrl键时忽略", 1, MenuItemKind::check, true, false, true, "Ctrl键时忽略_点弹"};
-    MenuItem menuSep4{"menuSep4", "-", 1, MenuItemKind::separator, false, false, true, {}};
-    MenuItem menuKeepOnTop{"menuKeepOnTop", "保持前端", 1, MenuItemKind::check, true, false, true, "保持前端"};
-    MenuItem menuEscExits{"menuEscExits", "Esc键退出", 1, MenuItemKind::check, true, false, true, "Esc键退出"};
-    MenuItem menuStartWithSystem{"menuStartWithSystem", "随系统启动", 1, MenuItemKind::check, true, false, true, "随系统启动"};
-    MenuItem menuSep5{"menuSep5", "-", 1, MenuItemKind::separator, false, false, true, {}};
-    MenuItem menuHelp{"menuHelp", "帮助", 1, MenuItemKind::command, false, false, true, {}};
-    MenuItem menuAbout{"menuAbout", "关于", 1, MenuItemKind::command, false, false, true, {}};
-    MenuItem menuSep6{"menuSep6", "-", 1, MenuItemKind::separator, false, false, true, {}};
-    MenuItem menuCancel{"menuCancel", "取消菜单", 1, MenuItemKind::plain, false, false, true, {}};
-    MenuItem menuExit{"menuExit", "退出", 1, MenuItemKind::command, false, false, true, {}};
+    MenuItem menuRoot{"menuRoot", "文件", MenuItemKind::topLevel, false, false, false, {}};
+    MenuItem menuHoverSound{"menuHoverSound", "移过时发音", MenuItemKind::check, true, false, true, "移过时发音"};
+    MenuItem menuHoverSoundCtrlIgnore{"menuHoverSoundCtrlIgnore", " Ctrl键时忽略", MenuItemKind::check, true, false, true, "Ctrl键时忽略_移音"};
+    MenuItem menuSep1{"menuSep1", "-", MenuItemKind::separator, false, false, true, {}};
+    MenuItem menuHoverPopup{"menuHoverPopup", "移过时弹出", MenuItemKind::check, true, false, true, "移过时弹出"};
+    MenuItem menuHoverPopupCtrlIgnore{"menuHoverPopupCtrlIgnore", " Ctrl键时忽略", MenuItemKind::check, true, false, true, "Ctrl键时忽略_移弹"};
+    MenuItem menuSep2{"menuSep2", "-", MenuItemKind::separator, false, false, true, {}};
+    MenuItem menuClickSound{"menuClickSound", "点击时发音", MenuItemKind::check, true, false, true, "点击时发音"};
+    MenuItem menuClickSoundCtrlIgnore{"menuClickSoundCtrlIgnore", " Ctrl键时忽略", MenuItemKind::check, true, false, true, "Ctrl键时忽略_点音"};
+    MenuItem menuSep3{"menuSep3", "-", MenuItemKind::separator, false, false, true, {}};
+    MenuItem menuClickPopup{"menuClickPopup", "点击时弹出", MenuItemKind::check, true, false, true, "点击时弹出"};
+    MenuItem menuClickPopupCtrlIgnore{"menuClickPopupCtrlIgnore", " Ctrl键时忽略", MenuItemKind::check, true, false, true, "Ctrl键时忽略_点弹"};
+    MenuItem menuSep4{"menuSep4", "-", MenuItemKind::separator, false, false, true, {}};
+    MenuItem menuKeepOnTop{"menuKeepOnTop", "保持前端", MenuItemKind::check, true, false, true, "保持前端"};
+    MenuItem menuEscExits{"menuEscExits", "Esc键退出", MenuItemKind::check, true, false, true, "Esc键退出"};
+    MenuItem menuStartWithSystem{"menuStartWithSystem", "随系统启动", MenuItemKind::check, true, false, true, "随系统启动"};
+    MenuItem menuSep5{"menuSep5", "-", MenuItemKind::separator, false, false, true, {}};
+    MenuItem menuHelp{"menuHelp", "帮助", MenuItemKind::command, false, false, true, {}};
+    MenuItem menuAbout{"menuAbout", "关于", MenuItemKind::command, false, false, true, {}};
+    MenuItem menuSep6{"menuSep6", "-", MenuItemKind::separator, false, false, true, {}};
+    MenuItem menuCancel{"menuCancel", "取消菜单", MenuItemKind::plain, false, false, true, {}};
+    MenuItem menuExit{"menuExit", "退出", MenuItemKind::command, false, false, true, {}};
 
     // The children of menuRoot in display order; position + 1 is the item's menu id.
     std::array<MenuItem*, 21> children();

@@ -21,7 +21,7 @@ struct MainWindowDesign {
     Size panelSize{530, 459};
     std::int32_t penWidth = 5;         // solid, centred on the outline
     Colour initialPen{255, 0, 0};
-    Bytes chartPicture;                // 530 x 459 GIF at the panel's top-left corner
+    PictureBytes chartPicture;         // 530 x 459 GIF at the panel's top-left corner (and 1060 x 918)
 };
 
 // CardWindow: owned by MainWindow, no caption, a fixed dialog frame around a sunken client edge,
@@ -52,8 +52,8 @@ struct AboutControl {
 struct AboutWindowDesign {
     Size outerSize{356, 395};
     Colour background{255, 255, 255};
-    Bytes logo;           // 350 x 195
-    Bytes authorPicture;  // 150 x 150, shown by 图片框1
+    PictureBytes logo;           // 350 x 195 (and 700 x 390)
+    PictureBytes authorPicture;  // 150 x 150 (and 300 x 300), shown by 图片框1
     std::string_view fontName = "宋体";
     std::int32_t fontPoints = 9;
     std::int32_t fontPixelHeight = 12;

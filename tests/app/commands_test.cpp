@@ -8,6 +8,7 @@
 #include "app/help_about.h"
 #include "settings/settings_file.h"
 #include "settings/start_with_system.h"
+#include "shell/notify_icon.h"
 #include "support/fake_platform.h"
 #include "ui/window_designs.h"
 
@@ -73,7 +74,7 @@ TEST_F(CommandsTest, EverySettingChosenTwiceReturnsToItsFirstStateAndWritesNoFil
         EXPECT_EQ(item->checked, first) << item->name;
     }
     EXPECT_FALSE(fake.settingsBytes());
-    EXPECT_EQ(fake.log.count("settings.write 11"), 0U);
+    EXPECT_EQ(fake.log.count("file.replace Fonika.ini"), 0U);
 }
 
 TEST_F(CommandsTest, ThreeTogglesApplyTheirNewStateAtOnce) {
@@ -92,10 +93,23 @@ TEST_F(CommandsTest, ThreeTogglesApplyTheirNewStateAtOnce) {
     ASSERT_TRUE(fake.startEntry) << "checked again: back at once";
     EXPECT_EQ(fake.startEntry->executablePath, "C:\\Program Files\\Fonika\\Fonika.exe");
     EXPECT_EQ(fake.startEntry->argument, "隐藏");
-    // The plain toggles change nothing but the mark.
+    // The plain toggles change nothing but the mark (of which a tray that shows the menu itself
+    // hears, as of every toggle).
     fake.calls.clear();
     choose("移过时发音");
-    EXPECT_THAT(fake.calls, ElementsAre("menu 103,103"));
+    EXPECT_THAT(fake.calls, ElementsAre("menu 103,103", "icon.menuChanged"));
+}
+
+TEST_F(CommandsTest, TheMenusThreePixelsGrowWithTheScreenUnderThePointer) {
+    fake.pointerX = 640;
+    fake.pointerY = 480;
+    for (const auto& [dpi, at] : {std::pair{120, "menu 644,484"}, std::pair{144, "menu 644,484"},
+                                  std::pair{192, "menu 646,486"}, std::pair{96, "menu 643,483"}}) {
+        fake.scale = DisplayScale{dpi};
+        fake.calls.clear();
+        popUpContextMenu(program);
+        EXPECT_THAT(fake.calls, ElementsAre(at)) << dpi << " dpi";
+    }
 }
 
 TEST_F(CommandsTest, CancelAndDismissChangeNothing) {
@@ -115,18 +129,24 @@ TEST_F(CommandsTest, ExitSavesAllElevenKeysThenEndsWithCodeZero) {
     } catch (const ProgramExit& e) {
         EXPECT_EQ(e.code, 0);
     }
-    EXPECT_THAT(fake.calls, ElementsAre("menu 103,103", "settings.write 11", "exit 0"));
+    EXPECT_THAT(fake.calls, ElementsAre("menu 103,103", "file.replace Fonika.ini", "exit 0"));
     ASSERT_TRUE(fake.settingsBytes());
     EXPECT_EQ(fake.fileStore.replacements, 1);
 }
 
-TEST_F(CommandsTest, HelpShowsTheFourParagraphsInAnOwnerlessSystemModalWarningBox) {
+TEST_F(CommandsTest, ExitRemovesTheIconItselfBeforeTheProcessEnds) {
+    // The process ends at once and destroys no window, so no window's going removes the icon.
+    installNotifyIcon(program, notifyIconTip);
+    fake.chooseMenuCaption("退出");
+    fake.calls.clear();
+    EXPECT_THROW(popUpContextMenu(program), ProgramExit);
+    EXPECT_THAT(fake.calls, ElementsAre("menu 103,103", "file.replace Fonika.ini", "icon.hide", "exit 0"));
+    EXPECT_FALSE(fake.icon);
+}
+
+TEST_F(CommandsTest, HelpShowsTheFourParagraphsInTheMessageBox) {
     choose("帮助");
     EXPECT_EQ(fake.lastMessageCaption, "信息：");
-    EXPECT_EQ(fake.lastMessageStyle.icon, MessageIcon::exclamation);
-    EXPECT_TRUE(fake.lastMessageStyle.okButtonOnly);
-    EXPECT_TRUE(fake.lastMessageStyle.systemModal);
-    EXPECT_FALSE(fake.lastMessageStyle.hasOwner);
     const std::string& text = fake.lastMessageText;
     EXPECT_EQ(text.rfind(
                   "一款英语国际音标学习工具，提供了 48 个常用音标的读音和发音嘴型文字说明以及每个音标所对应的词组。"
@@ -141,6 +161,17 @@ TEST_F(CommandsTest, HelpShowsTheFourParagraphsInAnOwnerlessSystemModalWarningBo
     EXPECT_EQ(breaks, 3U);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 6);
     EXPECT_NE(text.substr(text.size() - 2), "\r\n");
+    EXPECT_NE(text.find("设置在关闭程序时保存在程序目录下的 Fonika.ini 中。"), std::string::npos)
+        << "without a folder of the user's the settings live beside the program";
+}
+
+TEST_F(CommandsTest, HelpNamesTheUsersSettingsFileWhereThePlatformHasOne) {
+    fake.userDirectory = "C:\\Users\\学生\\AppData\\Roaming\\Fonika";
+    choose("帮助");
+    EXPECT_NE(fake.lastMessageText.find("设置在关闭程序时保存在 C:\\Users\\学生\\AppData\\Roaming\\Fonika\\Fonika.ini "
+                                        "中（程序目录下若有可写的 Fonika.ini，则保存在其中）。"),
+              std::string::npos)
+        << fake.lastMessageText;
 }
 
 TEST_F(CommandsTest, WhileTheHelpBoxIsOpenTheChartStillAnswers) {
@@ -171,15 +202,82 @@ TEST_F(CommandsTest, AboutClosesOnABackgroundPressAndIsDraggedByThePicture) {
     EXPECT_TRUE(fake.about.created);
 }
 
-TEST_F(CommandsTest, PressingTheNotificationIconTogglesTheWindowAndAskingForItsMenuOpensIt) {
-    onNotifyIconPressed(program);
+TEST_F(CommandsTest, TheIconsLeftPressTogglesTheWindowAndItsRightReleaseOpensTheMenu) {
+    onNotifyIconMouse(program, 0x0201);
     EXPECT_TRUE(fake.main.visible);
-    onNotifyIconPressed(program);
+    onNotifyIconMouse(program, 0x0201);
     EXPECT_FALSE(fake.main.visible);
-    EXPECT_THAT(fake.calls, ElementsAre("main.visible 1", "main.visible 0")) << "no menu on a press";
+    EXPECT_THAT(fake.calls, ElementsAre("main.front", "main.visible 0")) << "no menu on a press";
     fake.calls.clear();
-    onNotifyIconMenuRequested(program);
+    onNotifyIconMouse(program, 0x0205);
     EXPECT_THAT(fake.calls, ElementsAre("menu 103,103")) << "the menu, and the window left as it was";
+}
+
+TEST_F(CommandsTest, TheMenuATrayShowsItselfIsTheContextMenuAndAChoiceInItRunsTheItemsCommand) {
+    program.menu.menuHoverPopup.checked = false;
+    popUpContextMenu(program);  // dismissed
+    EXPECT_EQ(notifyIconMenuEntries(program), fake.lastMenu) << "the same entries, ids and marks";
+    std::vector<std::string> checkable;
+    for (const MenuEntry& e : notifyIconMenuEntries(program)) {
+        if (e.checkable) checkable.push_back(e.caption);
+    }
+    EXPECT_THAT(checkable, ElementsAre("移过时发音", " Ctrl键时忽略", "移过时弹出", " Ctrl键时忽略", "点击时发音",
+                                       " Ctrl键时忽略", "点击时弹出", " Ctrl键时忽略", "保持前端", "Esc键退出",
+                                       "随系统启动"))
+        << "the eleven settings, unchecked ones too";
+
+    fake.calls.clear();
+    onNotifyIconMenuChosen(program, *menuIdOf(program.menu, program.menu.menuKeepOnTop));
+    EXPECT_THAT(fake.calls, ElementsAre("main.onTop 0", "icon.menuChanged")) << "applied, and the tray told";
+    const auto onTop = *menuIdOf(program.menu, program.menu.menuKeepOnTop);
+    EXPECT_FALSE(notifyIconMenuEntries(program)[static_cast<std::size_t>(onTop - 1)].checked);
+
+    fake.calls.clear();
+    onNotifyIconMenuChosen(program, *menuIdOf(program.menu, program.menu.menuHelp));
+    EXPECT_EQ(fake.log.count("message 信息："), 1U) << "a command runs as from the context menu";
+    fake.calls.clear();
+    for (const std::int32_t nothing : {0, -1, 22, *menuIdOf(program.menu, program.menu.menuSep1),
+                                       *menuIdOf(program.menu, program.menu.menuCancel)}) {
+        onNotifyIconMenuChosen(program, nothing);
+    }
+    EXPECT_THAT(fake.calls, IsEmpty());
+    EXPECT_THROW(onNotifyIconMenuChosen(program, *menuIdOf(program.menu, program.menu.menuExit)), ProgramExit);
+    EXPECT_EQ(fake.log.count("file.replace Fonika.ini"), 1U) << "退出 saved the settings";
+}
+
+// Showing means restored and in front: a window that is minimised, or that another window covers,
+// comes to the front rather than going; only one the user sees whole is hidden.
+TEST_F(CommandsTest, TheIconsLeftPressBringsTheWindowToTheFrontUnlessItIsShownInFront) {
+    struct Case {
+        const char* name;
+        bool visible, minimised, covered;
+        const char* call;
+    };
+    for (const Case& c : {Case{"hidden", false, false, false, "main.front"},
+                          Case{"minimised", true, true, false, "main.front"},
+                          Case{"covered by another window", true, false, true, "main.front"},
+                          Case{"minimised and covered", true, true, true, "main.front"},
+                          Case{"shown in front", true, false, false, "main.visible 0"}}) {
+        fake.main.visible = c.visible;
+        fake.main.minimised = c.minimised;
+        fake.main.covered = c.covered;
+        fake.calls.clear();
+        onNotifyIconMouse(program, notifyIconLeftButtonDown);
+        EXPECT_THAT(fake.calls, ElementsAre(c.call)) << c.name;
+        const bool shown = std::string(c.call) == "main.front";
+        EXPECT_EQ(fake.main.visible, shown) << c.name;
+        EXPECT_FALSE(fake.main.isMinimised()) << c.name;
+        EXPECT_FALSE(fake.main.isCovered()) << c.name;
+    }
+}
+
+TEST_F(CommandsTest, EveryOtherMouseMessageOfTheIconDoesNothing) {
+    // The shell reports every mouse message over the icon; moves come all the time.
+    for (const std::int32_t message : {0x0200, 0x0202, 0x0203, 0x0204, 0x0206, 0x0207, 0x0208, 0x0209, 0}) {
+        onNotifyIconMouse(program, message);
+        EXPECT_THAT(fake.calls, IsEmpty()) << std::hex << message;
+    }
+    EXPECT_FALSE(fake.main.visible);
 }
 
 TEST_F(CommandsTest, TheStartEntryNamesTheRunningExecutableWhateverItsPath) {

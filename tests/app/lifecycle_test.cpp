@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/lifecycle.h"
+#include "formats/command_line.h"
 #include "app/commands.h"
 #include "settings/settings_file.h"
 #include "support/fake_platform.h"
@@ -17,30 +18,6 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 using Args = std::vector<std::string>;
-
-TEST(SplitCommandLine, SkipsTheProgramPathAndSplitsArguments) {
-    struct Case {
-        const char* line;
-        Args args;
-    };
-    const std::vector<Case> cases = {
-        {"Fonika.exe", {}},
-        {"\"C:\\Program Files\\Fonika\\Fonika.exe\" 隐藏", {"隐藏"}},
-        {"C:\\Fonika\\Fonika.exe 隐藏", {"隐藏"}},
-        {"\"C:\\a b\\Fonika.exe\"隐藏", {"隐藏"}},          // right after the closing quote
-        {"Fonika.exe \"隐藏\"", {"隐藏"}},                    // quotes removed
-        {"Fonika.exe \"a b\" c", {"a b", "c"}},
-        {"Fonika.exe \t\x01 隐藏 \x02x", {"隐藏", "x"}},      // characters below "!" separate
-        {"Fonika.exe a\"b c\"d", {"a", "b c", "d"}},          // a quote ends a plain run
-        {"Fonika.exe \"unterminated 隐藏", {"unterminated 隐藏"}},
-        {"Fonika.exe \"\"", {""}},
-        {"\"C:\\no end", {}},
-        {"", {}},
-        {"Fonika.exe 隐藏x 隐藏", {"隐藏x", "隐藏"}},
-        {"Fonika.exe 音标学习", {"音标学习"}},                // multi-byte characters stay whole
-    };
-    for (const Case& c : cases) EXPECT_EQ(splitCommandLine(c.line), c.args) << c.line;
-}
 
 TEST(HiddenStart, OnlyAnExactFirstArgumentHides) {
     EXPECT_TRUE(isHiddenStart({"隐藏"}));
@@ -72,7 +49,7 @@ TEST_F(StartUpTest, TheCreationStepsRunInTheirFixedOrder) {
     runProgram(program);
     const std::vector<std::string> milestones = {
         "main.load", "main.size 538,488", "main.size 538,493",
-        "settings.read 11", "main.onTop 1", "main.escCloses 1",
+        "file.read Fonika.ini", "main.onTop 1", "main.escCloses 1",
         "start.write \"C:\\Program Files\\Fonika\\Fonika.exe\" 隐藏", "card.load",
         "icon.show Fonika(Qira)", "main.visible 1"};
     std::ptrdiff_t previous = -1;
@@ -84,8 +61,8 @@ TEST_F(StartUpTest, TheCreationStepsRunInTheirFixedOrder) {
     }
     // One reading of the file for all eleven keys, then keep-on-top, Esc-closes and the entry,
     // with nothing in between.
-    const std::ptrdiff_t read = at("settings.read 11");
-    EXPECT_EQ(fake.log.count("settings.read 11"), 1U);
+    const std::ptrdiff_t read = at("file.read Fonika.ini");
+    EXPECT_EQ(fake.log.count("file.read Fonika.ini"), 1U);
     EXPECT_EQ(at("main.onTop 1"), read + 1);
     EXPECT_EQ(at("main.escCloses 1"), read + 2);
     EXPECT_EQ(at("start.write \"C:\\Program Files\\Fonika\\Fonika.exe\" 隐藏"), read + 3);
@@ -95,6 +72,19 @@ TEST_F(StartUpTest, TheCreationStepsRunInTheirFixedOrder) {
     EXPECT_EQ(program.spots.categorySpots.size(), 7U);
 }
 
+// Moved to a screen of another scale, the panel and the window's frame both change size: the client
+// area is fitted to the panel again, as at start-up, and nothing else happens.
+TEST_F(StartUpTest, OnAScreenOfAnotherScaleTheWindowIsFittedToThePanelAgain) {
+    runProgram(program);
+    fake.panel.shown = {795, 688};
+    fake.main.frameExtra = {12, 45};
+    fake.main.outer = {804, 734};  // the size the system suggests: the old one scaled, not a fit
+    fake.calls.clear();
+    onMainWindowRescaled(program);
+    EXPECT_THAT(fake.calls, ElementsAre("main.size 807,734", "main.size 807,733"));
+    EXPECT_EQ(fake.main.clientSize(), (Size{795, 688}));
+}
+
 TEST_F(StartUpTest, AMainWindowThatCannotBeMadeEndsTheStartWithAMessageAndAnErrorCode) {
     fake.main.failLoad = true;
     EXPECT_EQ(runProgram(program), noWindowExitCode);
@@ -102,7 +92,39 @@ TEST_F(StartUpTest, AMainWindowThatCannotBeMadeEndsTheStartWithAMessageAndAnErro
     ASSERT_EQ(fake.fatalProblems.size(), 1U);
     EXPECT_EQ(fake.fatalProblems.front(), "Fonika: the main window could not be made, so the program cannot start.");
     // Nothing waits for a window that never came: no loop, no icon, no card, no settings touched.
-    EXPECT_THAT(fake.calls, ElementsAre("main.load", "fatal " + fake.fatalProblems.front()));
+    EXPECT_THAT(fake.calls, ElementsAre("copies.claim", "main.load", "fatal " + fake.fatalProblems.front()));
+}
+
+// A later start while the first copy runs makes no window, no icon, no sound, reads and writes
+// nothing: it asks the first copy to come to the front (a hidden start asks nothing) and ends.
+TEST_F(StartUpTest, ALaterStartHandsOverToTheFirstCopyAndEnds) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::string> calls;
+    };
+    for (const Case& c : {Case{{}, {"copies.claim", "copies.askToShow"}},
+                          Case{{"其他"}, {"copies.claim", "copies.askToShow"}},
+                          Case{{"隐藏"}, {"copies.claim"}}}) {
+        TestProgram later;
+        later.fake.anotherCopyRuns = true;
+        later.fake.arguments = c.arguments;
+        EXPECT_EQ(runProgram(later.program), 0);
+        EXPECT_EQ(later.fake.calls, c.calls) << testing::PrintToString(c.arguments);
+        EXPECT_FALSE(later.fake.main.created);
+    }
+}
+
+TEST_F(StartUpTest, TheFirstCopyComesToTheFrontWhenAnotherStartAsksForIt) {
+    fake.arguments = {"隐藏"};
+    runProgram(program);
+    ASSERT_FALSE(fake.main.visible);
+    onLaterCopyStarted(program);
+    EXPECT_TRUE(fake.main.visible);
+    fake.main.minimised = true;
+    fake.calls.clear();
+    onLaterCopyStarted(program);
+    EXPECT_THAT(fake.calls, ElementsAre("main.front"));
+    EXPECT_FALSE(fake.main.isMinimised());
 }
 
 TEST_F(StartUpTest, TheProgramEndsWithTheMessageLoopsExitCode) {
@@ -125,7 +147,7 @@ TEST_F(StartUpTest, HiddenStartLeavesOnlyTheIconAndAPressOnItShowsTheChart) {
     EXPECT_EQ(fake.log.count("main.visible 1"), 0U);
     ASSERT_TRUE(fake.icon);
     EXPECT_EQ(*fake.icon, "Fonika(Qira)");
-    onNotifyIconPressed(program);
+    onNotifyIconMouse(program, notifyIconLeftButtonDown);
     EXPECT_TRUE(fake.main.visible);
 }
 
@@ -140,13 +162,13 @@ TEST_F(StartUpTest, CloseSavesThenTheWindowGoingRemovesTheIcon) {
     program.menu.menuHoverSound.checked = false;  // changed while the program ran
     fake.calls.clear();
     requestMainWindowClose(fake, program);
-    EXPECT_THAT(fake.calls, ElementsAre("settings.write 11", "icon.hide", "main.destroyed"));
+    EXPECT_THAT(fake.calls, ElementsAre("file.replace Fonika.ini", "icon.hide", "main.destroyed"));
     EXPECT_FALSE(fake.icon);
     EXPECT_FALSE(program.shownIconTip);
     // What was saved is the state at the close.
     TestProgram next;
     next.fake.fileStore = fake.fileStore;
-    loadSettings(next.program);
+    syncSettings(next.program, false);
     EXPECT_FALSE(next.program.menu.menuHoverSound.checked);
     EXPECT_TRUE(next.program.menu.menuHoverPopup.checked);
 }
@@ -155,7 +177,7 @@ TEST_F(StartUpTest, CloseRequestsAreNeverRefused) {
     runProgram(program);
     EXPECT_TRUE(onMainWindowCloseRequested(program));
     EXPECT_TRUE(onMainWindowCloseRequested(program));
-    EXPECT_EQ(fake.log.count("settings.write 11"), 2U) << "saved every time, changed or not";
+    EXPECT_EQ(fake.log.count("file.replace Fonika.ini"), 2U) << "saved every time, changed or not";
 }
 
 TEST_F(StartUpTest, ACloseWhileTheLoopRunsSavesRemovesTheIconAndEndsTheProgramWithZero) {
@@ -163,9 +185,9 @@ TEST_F(StartUpTest, ACloseWhileTheLoopRunsSavesRemovesTheIconAndEndsTheProgramWi
     EXPECT_EQ(runProgram(program), 0);
     const auto loop = at("loop");
     ASSERT_NE(loop, -1);
-    EXPECT_GT(at("settings.write 11"), loop) << "saved by the close, not at start-up";
-    EXPECT_EQ(fake.log.count("settings.write 11"), 1U);
-    EXPECT_GT(at("icon.hide"), at("settings.write 11"));
+    EXPECT_GT(at("file.replace Fonika.ini"), loop) << "saved by the close, not at start-up";
+    EXPECT_EQ(fake.log.count("file.replace Fonika.ini"), 1U);
+    EXPECT_GT(at("icon.hide"), at("file.replace Fonika.ini"));
     EXPECT_FALSE(fake.icon);
 }
 

@@ -61,6 +61,35 @@ TEST_F(CardTest, PlacementReadsTheCardAndScreenSizesAfreshAndMayStickOutOnSmallS
     EXPECT_EQ(fake.card.top, -264);
 }
 
+// On a scaled screen the card is scaled too (its size is read from the window) and so are the 50
+// pixels between it and the pointer, on both sides of the pointer.
+TEST_F(CardTest, TheOffsetGrowsWithTheScreenUnderThePointer) {
+    struct Case {
+        std::int32_t dpi;
+        Size card;
+        std::int32_t x, y;  // pointer
+        std::int32_t left, top;
+    };
+    const std::vector<Case> cases = {
+        {120, {386, 392}, 100, 100, 162, 162},
+        {144, {463, 471}, 100, 100, 175, 175},
+        {192, {618, 628}, 100, 100, 200, 200},
+        {144, {463, 471}, 1200, 900, 662, 354},  // 1200 + 75 + 463 > 1536, 900 + 75 + 471 > 1152
+        {144, {463, 471}, 998, 606, 1073, 681},  // exactly 1536 and 1152: stays
+    };
+    fake.screenW = 1536;
+    fake.screenH = 1152;
+    for (const Case& c : cases) {
+        fake.scale = DisplayScale{c.dpi};
+        fake.card.outer = c.card;
+        fake.pointerX = c.x;
+        fake.pointerY = c.y;
+        showCard(program, 7);
+        EXPECT_EQ(fake.card.left, c.left) << c.dpi << " dpi, " << c.x << "," << c.y;
+        EXPECT_EQ(fake.card.top, c.top) << c.dpi << " dpi, " << c.x << "," << c.y;
+    }
+}
+
 TEST_F(CardTest, CloseRequestHidesAndRefuses) {
     showCard(program, 3);
     EXPECT_FALSE(onCardCloseRequested(program));

@@ -102,11 +102,13 @@ TEST(ParseIndexList, AnyByteSequenceGivesOneItemPerSpaceDelimitedPiece) {
 TEST(PhonemeMedia, LookupsCoverExactlyIndices1To48) {
     for (std::int32_t i = 1; i <= phonemeCount; ++i) {
         EXPECT_FALSE(phonemeClip(i).empty()) << i;
-        EXPECT_FALSE(phonemeCard(i).empty()) << i;
+        EXPECT_FALSE(phonemeCard(i).natural.empty()) << i;
+        EXPECT_FALSE(phonemeCard(i).doubled.empty()) << i;
     }
     for (std::int32_t i : {0, -1, 49, int32Max, int32Min}) {
         EXPECT_TRUE(phonemeClip(i).empty()) << i;
-        EXPECT_TRUE(phonemeCard(i).empty()) << i;
+        EXPECT_TRUE(phonemeCard(i).natural.empty()) << i;
+        EXPECT_TRUE(phonemeCard(i).doubled.empty()) << i;
     }
 }
 

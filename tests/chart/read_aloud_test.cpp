@@ -1,5 +1,8 @@
 // The category read-aloud: order, timing in nominal steps, the three ways a run ends, and runs
 // nested inside each other through the message processing of the wait.
+#include <algorithm>
+#include <functional>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -150,11 +153,94 @@ TEST_F(ReadAloudTest, ClosingTheWindowDuringTheWaitSavesAndEndsTheRunAtItsNextCh
     fake.postAtPump(10, [&] { requestMainWindowClose(fake, program); });
     pressCategory(1);
     EXPECT_THAT(plays(), ElementsAre("play 1"));
-    EXPECT_EQ(fake.log.count("settings.write 11"), 1U);
+    EXPECT_EQ(fake.log.count("file.replace Fonika.ini"), 1U);
     EXPECT_FALSE(fake.main.created);
     EXPECT_TRUE(program.readAloudStop);
     // The quit request stays queued: the rest of the wait processed nothing more.
     EXPECT_TRUE(fake.quitPosted);
+}
+
+// Calls of the log after its first `marker`.
+std::vector<std::string> callsAfter(const std::vector<std::string>& calls, const std::string& marker) {
+    const auto at = std::find(calls.begin(), calls.end(), marker);
+    return at == calls.end() ? std::vector<std::string>{} : std::vector<std::string>(at + 1, calls.end());
+}
+
+std::size_t countStartingWith(const std::vector<std::string>& calls, const std::string& prefix) {
+    return static_cast<std::size_t>(
+        std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
+}
+
+TEST_F(ReadAloudTest, AClosedWindowEndsEveryRunStillOnTheStackAtOnce) {
+    // Twenty runs nested in each other (each press comes during the wait of the run before). The
+    // close comes during the innermost run's wait; after it the window system still delivers a
+    // label press and a symbol press that were queued before the close.
+    std::function<void(int)> press = [&](int deeper) {
+        if (deeper > 0) {
+            fake.postAtPump(5, [&press, deeper] { press(deeper - 1); });
+        } else {
+            fake.postAtPump(10, [&] {
+                requestMainWindowClose(fake, program);
+                pressCategory(3);
+                pressSymbol(5);
+            });
+        }
+        pressCategory(1 + deeper % 7);
+    };
+    press(20);
+    ASSERT_EQ(fake.log.count("main.destroyed"), 1U);
+    // Nothing after the close waits, animates or plays: every run returns at once.
+    const std::vector<std::string> after = callsAfter(fake.calls, "main.destroyed");
+    EXPECT_EQ(countStartingWith(after, "sleep"), 0U) << "sleeps after the close";
+    EXPECT_EQ(countStartingWith(after, "play"), 0U) << "clips started after the close";
+    EXPECT_EQ(plays().size(), 21U) << "each run read its first symbol before the close";
+    EXPECT_EQ(fake.log.count("file.replace Fonika.ini"), 1U) << "the close saved the settings";
+    EXPECT_TRUE(program.readAloudStop);
+}
+
+TEST_F(ReadAloudTest, LabelPressesThatCameInWithAPressReplaceItsRunAndDelayNothingBehindThem) {
+    // A burst of 2000 presses on the labels queued behind the first one (the window system
+    // delivers them while it handles what came in before its run), with or without a close
+    // request queued behind them.
+    for (const bool closed : {false, true}) {
+        SCOPED_TRACE(closed ? "a close behind the burst" : "the burst alone");
+        TestProgram t2;
+        FakePlatform& f = t2.fake;
+        Program& p = t2.program;
+        buildHotSpots(p.spots);
+        f.main.load();
+        f.card.load();
+        f.calls.clear();
+        const auto pressLabel = [&](std::int32_t k) {
+            const HotSpot& s = p.spots.categorySpots[static_cast<std::size_t>(k - 1)];
+            onChartLeftPressed(p, s.left + s.width / 2, s.top + s.height / 2, 0);
+        };
+        for (int n = 1; n <= 2000; ++n) f.post([&pressLabel, n] { pressLabel(1 + n % 7); });
+        if (closed) f.post([&] { requestMainWindowClose(f, p); });
+        pressLabel(2);
+        // One press animation in all: only the first press animated, the others only took its
+        // place. The last press (1 + 2000 % 7 = 6, 短元音) is the one read, once.
+        if (closed) {
+            EXPECT_EQ(countStartingWith(f.calls, "sleep"), 6U) << "the first press's animation and nothing more";
+            EXPECT_THAT(f.log.startingWith("play"), IsEmpty());
+            EXPECT_EQ(f.log.count("file.replace Fonika.ini"), 1U);
+        } else {
+            EXPECT_THAT(f.log.startingWith("play"),
+                        ElementsAre("play 34", "play 35", "play 36", "play 37", "play 38", "play 39", "play 40"));
+        }
+        EXPECT_EQ(p.pendingCategory, 0);
+        EXPECT_TRUE(p.readAloudStop);
+    }
+}
+
+TEST_F(ReadAloudTest, ALabelPressDuringAWaitStillRunsNestedAfterItsOwnAnimation) {
+    // Only presses that come in with a press are folded into it: one during a run's wait is a
+    // new press with its own animation and its own nested run.
+    fake.postAtPump(30, [&] { pressCategory(6); });
+    pressCategory(5);
+    EXPECT_EQ(plays().front(), "play 29");
+    EXPECT_EQ(plays()[1], "play 34");
+    EXPECT_EQ(fake.log.count("pen #FFFF00"), 2U + 1U + 7U) << "both labels', 29's and the seven short vowels'";
 }
 
 TEST_F(ReadAloudTest, AModalMenuOpenedDuringTheWaitPausesTheRunInsideItsStep) {

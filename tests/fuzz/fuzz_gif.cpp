@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/win32/gif_decoder.h"
+#include "formats/gif_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto image = fonika::win32::decodeGif(fonika::Bytes(data, size));
+    const auto image = fonika::decodeGif(fonika::Bytes(data, size));
     if (image && image->pixels.size() !=
                      static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height)) {
         std::abort();

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "settings/gbk.h"
-#include "settings/ini_encoding.h"
-#include "settings/ini_text.h"
+#include "formats/gbk.h"
+#include "formats/ini_encoding.h"
+#include "formats/ini_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

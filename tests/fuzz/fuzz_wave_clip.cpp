@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "shell/mixer.h"
-#include "shell/wave_clip.h"
+#include "mixer/mixer.h"
+#include "formats/wave_clip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const fonika::Bytes clip(data, size);

@@ -9,9 +9,9 @@
 #include <functional>
 
 #include "app/commands.h"
-#include "settings/ini_encoding.h"
+#include "formats/ini_encoding.h"
 #include "settings/start_with_system.h"
-#include "settings/gbk.h"
+#include "formats/gbk.h"
 #include "settings/ini_settings_file.h"
 #include "support/fake_platform.h"
 #include "support/hex.h"
@@ -49,7 +49,7 @@ protected:
 };
 
 TEST_F(SettingsTest, FirstRunWithoutAFileTakesAllDefaultsAndCreatesTheFileOnlyOnSave) {
-    loadSettings(program);
+    syncSettings(program, false);
     for (MenuItem* item : program.menu.settingItems()) EXPECT_TRUE(item->checked) << item->name;
     EXPECT_TRUE(fake.main.alwaysOnTop);
     EXPECT_TRUE(fake.main.escCloses);
@@ -57,8 +57,48 @@ TEST_F(SettingsTest, FirstRunWithoutAFileTakesAllDefaultsAndCreatesTheFileOnlyOn
     EXPECT_FALSE(fake.settingsBytes()) << "loading never writes the file";
 
     program.menu.menuClickPopup.checked = false;
-    saveSettings(program);
+    syncSettings(program, true);
     EXPECT_EQ(fake.settingsBytes(), firstSaveBytes);
+}
+
+// Where the platform's start entries are made only at the user's request (a desktop's autostart
+// folder), 随系统启动 starts unchecked and nothing is written until the user chooses; the file's
+// own value wins either way, and the other ten settings keep their defaults.
+TEST(StartWithSystemDefault, FollowsThePlatformsCustomUntilTheUserChooses) {
+    struct Case {
+        bool onlyOnRequest;
+        const char* file;  // UTF-8 lines; nullptr: no settings file
+        bool checked;
+    };
+    const Case cases[] = {
+        {false, nullptr, true},
+        {true, nullptr, false},
+        {true, "[菜单配置]\r\n保持前端=假\r\n", false},  // the key missing: the default
+        {true, "[菜单配置]\r\n随系统启动=真\r\n", true},
+        {false, "[菜单配置]\r\n随系统启动=假\r\n", false},
+    };
+    for (const Case& c : cases) {
+        const std::string name =
+            std::string(c.onlyOnRequest ? "on request" : "from the first start") + ", " + (c.file ? c.file : "no file");
+        FakePlatform fake;
+        fake.entriesOnlyOnRequest = c.onlyOnRequest;
+        if (c.file != nullptr) fake.fileStore.files[fake.settingsPath()] = *utf8ToGbk(c.file);
+        Program program(fake.ports());
+        syncSettings(program, false);
+        EXPECT_EQ(program.menu.menuStartWithSystem.checked, c.checked) << name;
+        EXPECT_EQ(fake.startEntry.has_value(), c.checked) << name;
+        EXPECT_EQ(fake.log.count("start.write \"C:\\Program Files\\Fonika\\Fonika.exe\" 隐藏"), c.checked ? 1U : 0U)
+            << name << ": nothing is written that the user did not ask for";
+        for (MenuItem* item : program.menu.settingItems()) {
+            if (item != &program.menu.menuStartWithSystem && item != &program.menu.menuKeepOnTop) {
+                EXPECT_TRUE(item->checked) << name << ": " << item->name;
+            }
+        }
+        syncSettings(program, true);
+        EXPECT_THAT(gbkToUtf8(*fake.settingsBytes()),
+                    ::testing::HasSubstr(std::string("随系统启动=") + (c.checked ? "真" : "假")))
+            << name;
+    }
 }
 
 TEST_F(SettingsTest, TheFileIsBesideTheExecutable) {
@@ -77,14 +117,14 @@ TEST_F(SettingsTest, OnlyAnExactZhenChecksAnItem) {
     for (const Case& c : cases) {
         writeFile(std::string("[菜单配置]\n点击时发音=") + c.value + "\n");
         program.menu.menuClickSound.checked = !c.checked;
-        loadSettings(program);
+        syncSettings(program, false);
         EXPECT_EQ(program.menu.menuClickSound.checked, c.checked) << '"' << c.value << '"';
     }
 }
 
 TEST_F(SettingsTest, KeepOnTopAndEscClosesFollowTheirKeysAtLoad) {
     writeFile("[菜单配置]\n保持前端=假\nEsc键退出=假\n随系统启动=假\n");
-    loadSettings(program);
+    syncSettings(program, false);
     EXPECT_FALSE(program.menu.menuKeepOnTop.checked);
     EXPECT_FALSE(fake.main.alwaysOnTop);
     EXPECT_FALSE(program.menu.menuEscExits.checked);
@@ -98,7 +138,7 @@ TEST_F(SettingsTest, EachItemTakesItsOwnKeysValueFromOneReadingOfTheFile) {
     // Out of menu order, every other item off: a value given to its neighbour shows.
     writeFile("[菜单配置]\n随系统启动=假\nCtrl键时忽略_点弹=真\n点击时弹出=假\nCtrl键时忽略_点音=真\n点击时发音=假\n"
               "Ctrl键时忽略_移弹=真\n移过时弹出=假\nCtrl键时忽略_移音=真\n移过时发音=假\n保持前端=真\nEsc键退出=假\n");
-    loadSettings(program);
+    syncSettings(program, false);
     std::vector<bool> marks;
     for (MenuItem* item : program.menu.settingItems()) marks.push_back(item->checked);
     EXPECT_EQ(marks, (std::vector<bool>{false, true, false, true, false, true, false, true, true, false, false}));
@@ -108,13 +148,13 @@ TEST_F(SettingsTest, EachItemTakesItsOwnKeysValueFromOneReadingOfTheFile) {
 TEST_F(SettingsTest, AMissingKeyDefaultsToTheItemsCurrentMark) {
     writeFile("[菜单配置]\n移过时发音=真\n");
     program.menu.menuHoverPopup.checked = false;
-    loadSettings(program);
+    syncSettings(program, false);
     EXPECT_FALSE(program.menu.menuHoverPopup.checked);
     EXPECT_TRUE(program.menu.menuHoverSound.checked);
 }
 
 TEST_F(SettingsTest, ASaveWritesAllElevenKeysInMenuOrderEvenWhenNothingChanged) {
-    saveSettings(program);
+    syncSettings(program, true);
     EXPECT_EQ(fileAsUtf8(),
               "[菜单配置]\r\n移过时发音=真\r\nCtrl键时忽略_移音=真\r\n移过时弹出=真\r\nCtrl键时忽略_移弹=真\r\n"
               "点击时发音=真\r\nCtrl键时忽略_点音=真\r\n点击时弹出=真\r\nCtrl键时忽略_点弹=真\r\n保持前端=真\r\n"
@@ -136,9 +176,9 @@ TEST_F(SettingsTest, TheUsersOwnLinesSurviveASaveAndOurValuesAreReplacedInPlace)
         "\n"
         "[最后]\n"
         "x=1\n");
-    loadSettings(program);
+    syncSettings(program, false);
     program.menu.menuHoverSound.checked = true;
-    saveSettings(program);
+    syncSettings(program, true);
     EXPECT_EQ(fileAsUtf8(),
               "; 我的设置\r\n"
               "[其他]\r\n"
@@ -192,16 +232,16 @@ TEST_F(SettingsTest, WhereTheFileLives) {
 TEST_F(SettingsTest, AnInstalledCopyKeepsTheSettingsInTheUsersFolder) {
     fake.userDirectory = "/home/li/.config/fonika";
     const std::string own = "/home/li/.config/fonika\\Fonika.ini";
-    loadSettings(program);
+    syncSettings(program, false);
     program.menu.menuClickPopup.checked = false;
-    saveSettings(program);
+    syncSettings(program, true);
     EXPECT_EQ(fake.fileStore.files[own], firstSaveBytes) << "the same bytes as beside the executable";
     EXPECT_FALSE(fake.settingsBytes());
 
     TestProgram next;
     next.fake.userDirectory = fake.userDirectory;
     next.fake.fileStore.files = fake.fileStore.files;
-    loadSettings(next.program);
+    syncSettings(next.program, false);
     EXPECT_FALSE(next.program.menu.menuClickPopup.checked) << "read back at the next start";
 }
 
@@ -226,10 +266,10 @@ TEST_F(SettingsTest, WhatIsNoRegularFileIsNeitherReadNorReplaced) {
         TestProgram run;
         c.prepare(run.fake.fileStore);
         const MemoryFileStore before = run.fake.fileStore;
-        loadSettings(run.program);
+        syncSettings(run.program, false);
         EXPECT_TRUE(run.program.menu.menuKeepOnTop.checked) << c.name << ": the defaults";
         run.program.menu.menuEscExits.checked = false;
-        saveSettings(run.program);
+        syncSettings(run.program, true);
         EXPECT_EQ(run.fake.fileStore.files, before.files) << c.name;
         EXPECT_EQ(run.fake.fileStore.links, before.links) << c.name;
         ASSERT_EQ(run.fake.problems.size(), 1U) << c.name;
@@ -242,9 +282,9 @@ TEST_F(SettingsTest, ALinkToAFileIsReadAndSavedThroughAndStaysALink) {
     const std::string target = "D:\\shared\\my settings.ini";
     fake.fileStore.links[fake.settingsPath()] = target;
     fake.fileStore.files[target] = *utf8ToGbk("[菜单配置]\r\n保持前端=假\r\n");
-    loadSettings(program);
+    syncSettings(program, false);
     EXPECT_FALSE(program.menu.menuKeepOnTop.checked);
-    saveSettings(program);
+    syncSettings(program, true);
     EXPECT_EQ(fake.fileStore.links.at(fake.settingsPath()), target);
     EXPECT_EQ(fake.fileStore.files.count(fake.settingsPath()), 0U);
     EXPECT_THAT(gbkToUtf8(fake.fileStore.files[target]), StartsWith("[菜单配置]\r\n保持前端=假\r\n移过时发音=真"));
@@ -253,17 +293,18 @@ TEST_F(SettingsTest, ALinkToAFileIsReadAndSavedThroughAndStaysALink) {
 
 TEST_F(SettingsTest, CrOnlyLineEndsAreReadAndTheStartEntryFollowsTheFile) {
     fake.fileStore.files[fake.settingsPath()] = *utf8ToGbk("[菜单配置]\r保持前端=假\r随系统启动=假\r");
-    loadSettings(program);
+    syncSettings(program, false);
     EXPECT_FALSE(program.menu.menuKeepOnTop.checked);
     EXPECT_FALSE(program.menu.menuStartWithSystem.checked);
     EXPECT_FALSE(fake.startEntry) << "随系统启动=假: no entry";
     EXPECT_EQ(fake.log.count("start.remove"), 1U);
-    saveSettings(program);
+    syncSettings(program, true);
     EXPECT_THAT(fileAsUtf8(), StartsWith("[菜单配置]\r保持前端=假\r\n随系统启动=假\r\n")) << "CR ends kept, ours CRLF";
 }
 
-// Windows' reader takes a file with a byte-order mark as UTF-8 or UTF-16; such a file is read and
-// written back in its own encoding, not given GBK lines.
+// Windows' reader takes a file with a byte-order mark as UTF-8 or UTF-16, and Notepad saves UTF-8
+// without one; such a file is read and written back in its own encoding, not given a second
+// section in GBK.
 TEST_F(SettingsTest, AFileWithAByteOrderMarkIsReadAndWrittenBackInItsOwnEncoding) {
     const std::string lines = "[菜单配置]\r\n保持前端=假\r\n随系统启动=假\r\n";
     const std::string saved =
@@ -275,13 +316,14 @@ TEST_F(SettingsTest, AFileWithAByteOrderMarkIsReadAndWrittenBackInItsOwnEncoding
         const char* name;
     };
     for (const Case& c : {Case{IniFileForm::utf8WithMark, "UTF-8"}, Case{IniFileForm::utf16LittleEndian, "UTF-16LE"},
-                          Case{IniFileForm::utf16BigEndian, "UTF-16BE"}}) {
+                          Case{IniFileForm::utf16BigEndian, "UTF-16BE"},
+                          Case{IniFileForm::utf8WithoutMark, "UTF-8 without a mark, as Notepad saves it"}}) {
         TestProgram run;
         run.fake.fileStore.files[run.fake.settingsPath()] = encodeIniFile({c.form, lines, {}});
-        loadSettings(run.program);
+        syncSettings(run.program, false);
         EXPECT_FALSE(run.program.menu.menuKeepOnTop.checked) << c.name;
         EXPECT_FALSE(run.fake.startEntry) << c.name << ": 随系统启动=假 was read";
-        saveSettings(run.program);
+        syncSettings(run.program, true);
         EXPECT_EQ(*run.fake.settingsBytes(), encodeIniFile({c.form, saved, {}})) << c.name;
     }
 }
@@ -289,10 +331,10 @@ TEST_F(SettingsTest, AFileWithAByteOrderMarkIsReadAndWrittenBackInItsOwnEncoding
 TEST_F(SettingsTest, AFullDiskLeavesTheOldFileWholeAndSaysSoOnce) {
     writeFile("[菜单配置]\n保持前端=假\n; 我的注释\n");
     const std::string old = *fake.settingsBytes();
-    loadSettings(program);
+    syncSettings(program, false);
     fake.fileStore.failWrites = true;
     program.menu.menuEscExits.checked = false;
-    saveSettings(program);
+    syncSettings(program, true);
     EXPECT_EQ(fake.settingsBytes(), old);
     EXPECT_EQ(fake.fileStore.rewrites, 0) << "a full disk never leads to a rewrite in place";
     EXPECT_THAT(fake.problems,
@@ -301,7 +343,52 @@ TEST_F(SettingsTest, AFullDiskLeavesTheOldFileWholeAndSaysSoOnce) {
     EXPECT_FALSE(program.menu.menuEscExits.checked) << "the marks are unaffected";
 }
 
+// A rewrite in place pads the new bytes with spaces of the file's own encoding until it cuts the
+// file: the filler a crash may leave must read as blanks.
+TEST_F(SettingsTest, ARewriteInPlaceIsPaddedWithSpacesOfTheFilesEncoding) {
+    struct Case {
+        IniFileForm form;
+        std::string filler;
+    };
+    for (const Case& c : {Case{IniFileForm::gbk, " "}, Case{IniFileForm::utf8WithoutMark, " "},
+                          Case{IniFileForm::utf16LittleEndian, std::string(" \0", 2)},
+                          Case{IniFileForm::utf16BigEndian, std::string("\0 ", 2)}}) {
+        TestProgram run;
+        const std::string lines = "[菜单配置]\r\n保持前端=假\r\n";
+        run.fake.fileStore.files[run.fake.settingsPath()] =
+            encodeIniFile({c.form, c.form == IniFileForm::gbk ? *utf8ToGbk(lines) : lines, {}});
+        run.fake.fileStore.noTemporary = true;
+        syncSettings(run.program, true);
+        EXPECT_EQ(run.fake.fileStore.rewrites, 1);
+        EXPECT_EQ(run.fake.fileStore.lastFiller, c.filler);
+    }
+    // What a crash before the cut leaves, the new bytes and a run of filler, reads as the new file.
+    writeFile("[菜单配置]\n保持前端=假\n随系统启动=假");
+    const std::string padded = *fake.settingsBytes() + std::string(40, ' ');
+    fake.fileStore.files[fake.settingsPath()] = padded;
+    syncSettings(program, false);
+    EXPECT_FALSE(program.menu.menuKeepOnTop.checked);
+    EXPECT_FALSE(program.menu.menuStartWithSystem.checked) << "the last value's trailing filler is a blank";
+}
+
+TEST_F(SettingsTest, ATemporaryNameHeldByAFolderIsNamedInTheMessage) {
+    writeFile("[菜单配置]\n保持前端=假\n");
+    const std::string old = *fake.settingsBytes();
+    fake.fileStore.folderInTheWay = true;
+    syncSettings(program, true);
+    EXPECT_EQ(fake.settingsBytes(), old);
+    EXPECT_THAT(fake.problems,
+                ElementsAre("Fonika: the settings were not saved: C:\\Program Files\\Fonika\\Fonika.ini.saving, where "
+                            "the save makes its new file before it replaces C:\\Program Files\\Fonika\\Fonika.ini, is a "
+                            "folder; nothing on disk was changed."));
+}
+
 TEST_F(SettingsTest, AFolderThatTakesNoTemporaryFileGetsTheFileRewrittenInPlaceOnlyWhenTheFileMayBeWritten) {
+    // A file this user may not write is not even tried: the user hears that the folder takes no
+    // new file, which is what to change, not that the file could not be written.
+    const std::string noFolder =
+        "Fonika: the settings were not saved: no file can be made in the folder of "
+        "C:\\Program Files\\Fonika\\Fonika.ini (Permission denied).";
     struct Case {
         const char* name;
         bool fileThere;
@@ -316,7 +403,7 @@ TEST_F(SettingsTest, AFolderThatTakesNoTemporaryFileGetsTheFileRewrittenInPlaceO
         if (!c.fileWritable) run.fake.fileStore.unwritable.insert(run.fake.settingsPath());
         run.fake.fileStore.noTemporary = true;
         const auto before = run.fake.settingsBytes();
-        saveSettings(run.program);
+        syncSettings(run.program, true);
         EXPECT_EQ(run.fake.fileStore.rewrites, c.saved ? 1 : 0) << c.name;
         if (c.saved) {
             EXPECT_THAT(gbkToUtf8(run.fake.settingsBytes().value_or("")),
@@ -325,7 +412,7 @@ TEST_F(SettingsTest, AFolderThatTakesNoTemporaryFileGetsTheFileRewrittenInPlaceO
             EXPECT_TRUE(run.fake.problems.empty()) << c.name;
         } else {
             EXPECT_EQ(run.fake.settingsBytes(), before) << c.name;
-            EXPECT_EQ(run.fake.problems.size(), 1U) << c.name;
+            EXPECT_THAT(run.fake.problems, ElementsAre(noFolder)) << c.name;
         }
     }
 }
@@ -334,9 +421,9 @@ TEST_F(SettingsTest, AReadOnlyFileIsReadButNotReplaced) {
     writeFile("[菜单配置]\n保持前端=假\n");
     const std::string old = *fake.settingsBytes();
     fake.fileStore.readOnly.insert(fake.settingsPath());
-    loadSettings(program);
+    syncSettings(program, false);
     EXPECT_FALSE(program.menu.menuKeepOnTop.checked);
-    saveSettings(program);
+    syncSettings(program, true);
     EXPECT_EQ(fake.settingsBytes(), old);
     EXPECT_THAT(fake.problems, ElementsAre("Fonika: the settings were not saved: C:\\Program Files\\Fonika\\Fonika.ini "
                                            "is read-only."));
@@ -344,7 +431,7 @@ TEST_F(SettingsTest, AReadOnlyFileIsReadButNotReplaced) {
 
 TEST_F(SettingsTest, AStartEntryThatCannotBeWrittenIsReportedAndTheMarkStays) {
     fake.startEntryProblem = "no autostart folder";
-    loadSettings(program);
+    syncSettings(program, false);
     EXPECT_TRUE(program.menu.menuStartWithSystem.checked);
     EXPECT_THAT(fake.problems, ElementsAre("Fonika: the start entry was not written: no autostart folder."));
     program.menu.menuStartWithSystem.checked = false;
@@ -353,17 +440,17 @@ TEST_F(SettingsTest, AStartEntryThatCannotBeWrittenIsReportedAndTheMarkStays) {
 }
 
 TEST_F(SettingsTest, AToggleReachesTheFileOnlyAtTheNextSave) {
-    loadSettings(program);
+    syncSettings(program, false);
     fake.chooseMenuCaption("点击时弹出");
     popUpContextMenu(program);
     EXPECT_FALSE(fake.settingsBytes()) << "toggling writes nothing; a killed process keeps the old file";
-    saveSettings(program);
+    syncSettings(program, true);
     EXPECT_NE(fileAsUtf8().find("点击时弹出=假\r\n"), std::string::npos);
 
     // The next run starts with the item unchecked.
     TestProgram next;
     next.fake.fileStore.files = fake.fileStore.files;
-    loadSettings(next.program);
+    syncSettings(next.program, false);
     EXPECT_FALSE(next.program.menu.menuClickPopup.checked);
     EXPECT_TRUE(next.program.menu.menuClickSound.checked);
 }

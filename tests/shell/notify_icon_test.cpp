@@ -47,6 +47,40 @@ TEST_F(NotifyIconTest, AShellRestartBeforeTheIconOrAfterTheWindowWentShowsNothin
     EXPECT_FALSE(fake.icon);
 }
 
+TEST_F(NotifyIconTest, WithNoNotificationAreaAHiddenWindowIsShownAndTheReasonSaid) {
+    struct Case {
+        const char* what;
+        bool icon;
+        bool windowVisible;
+        bool windowGone;
+        bool shown;
+    };
+    for (const Case& c : {Case{"started hidden", true, false, false, true},
+                          Case{"already shown", true, true, false, false},
+                          Case{"the icon is gone with its window", false, false, true, false},
+                          Case{"before the icon", false, false, false, false}}) {
+        SCOPED_TRACE(c.what);
+        TestProgram t2;
+        t2.fake.main.load();
+        if (c.icon) installNotifyIcon(t2.program, notifyIconTip);
+        if (c.windowVisible) t2.fake.main.setVisible(true);
+        if (c.windowGone) {
+            installNotifyIcon(t2.program, notifyIconTip);
+            requestMainWindowClose(t2.fake, t2.program);
+        }
+        t2.fake.calls.clear();
+        onNoNotificationArea(t2.program);
+        if (c.shown) {
+            EXPECT_THAT(t2.fake.calls, ElementsAre("main.visible 1", ::testing::StartsWith("problem ")));
+            ASSERT_EQ(t2.fake.problems.size(), 1U);
+            EXPECT_NE(t2.fake.problems[0].find("no notification area"), std::string::npos) << t2.fake.problems[0];
+            EXPECT_NE(t2.fake.problems[0].find("隐藏"), std::string::npos);
+        } else {
+            EXPECT_THAT(t2.fake.calls, IsEmpty());
+        }
+    }
+}
+
 TEST_F(NotifyIconTest, TheWindowGoingRemovesTheIconOnce) {
     installNotifyIcon(program, notifyIconTip);
     fake.calls.clear();

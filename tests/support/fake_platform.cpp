@@ -5,7 +5,6 @@
 
 #include "app/lifecycle.h"
 #include "chart/catalogue.h"
-#include "shell/wave_clip.h"
 
 namespace fonika::test {
 
@@ -66,7 +65,12 @@ FileFacts MemoryFileStore::inspect(const std::string& path) {
     return facts;
 }
 
+void MemoryFileStore::note(const char* what, const std::string& path) {
+    if (log_ != nullptr) log_->add(std::string(what) + " " + path.substr(path.find_last_of("\\/") + 1));
+}
+
 FileRead MemoryFileStore::readFile(const std::string& path, std::size_t limit) {
+    note("file.read", path);
     ++reads;
     const std::string target = resolve(path);
     const auto it = files.find(target);
@@ -79,23 +83,27 @@ FileRead MemoryFileStore::readFile(const std::string& path, std::size_t limit) {
 }
 
 FileWrite MemoryFileStore::replaceFile(const std::string& path, std::string_view bytes) {
-    if (others.count(path) != 0) return {FileStatus::failed, "Is a directory"};
-    if (noTemporary) return {FileStatus::noTemporary, "Permission denied"};
-    if (failWrites) return {FileStatus::failed, "No space left on device"};
+    note("file.replace", path);
+    if (others.count(path) != 0) return {FileStatus::failed, "Is a directory", {}};
+    if (noTemporary) return {FileStatus::noTemporary, "Permission denied", {}};
+    if (folderInTheWay) return {FileStatus::failed, "is a folder", path + ".saving"};
+    if (failWrites) return {FileStatus::failed, "No space left on device", {}};
     links.erase(path);
     files[path] = std::string(bytes);
     ++replacements;
-    return {FileStatus::done, {}};
+    return {FileStatus::done, {}, {}};
 }
 
-FileWrite MemoryFileStore::rewriteFile(const std::string& path, std::string_view bytes) {
-    const std::string target = resolve(path);
-    if (files.count(target) == 0) return {FileStatus::failed, "No such file or directory"};
-    if (unwritable.count(target) != 0) return {FileStatus::failed, "Permission denied"};
-    if (failWrites) return {FileStatus::failed, "No space left on device"};
-    files[target] = std::string(bytes);
+FileWrite MemoryFileStore::rewriteFile(const std::string& path, std::string_view bytes, std::string_view filler) {
+    note("file.rewrite", path);
+    lastFiller = std::string(filler);
     ++rewrites;
-    return {FileStatus::done, {}};
+    const std::string target = resolve(path);
+    if (files.count(target) == 0) return {FileStatus::failed, "No such file or directory", {}};
+    if (unwritable.count(target) != 0) return {FileStatus::failed, "Permission denied", {}};
+    if (failWrites) return {FileStatus::failed, "No space left on device", {}};
+    files[target] = std::string(bytes);
+    return {FileStatus::done, {}, {}};
 }
 
 // ---- chart panel ----
@@ -134,6 +142,14 @@ void FakeMainWindow::setVisible(bool v) {
     log_.add(std::string("main.visible ") + (v ? "1" : "0"));
 }
 
+void FakeMainWindow::showInFront() {
+    if (!created) return;
+    visible = true;
+    minimised = false;
+    covered = false;
+    log_.add("main.front");
+}
+
 void FakeMainWindow::setAlwaysOnTop(bool onTop) {
     alwaysOnTop = onTop;
     log_.add(std::string("main.onTop ") + (onTop ? "1" : "0"));
@@ -155,8 +171,14 @@ void FakeCardWindow::load() {
     log_.add("card.load");
 }
 
-void FakeCardWindow::setPicture(Bytes gif) {
-    picture = phonemeOf(gif, phonemeCard);
+void FakeCardWindow::setPicture(PictureBytes gif) {
+    picture = 0;
+    for (std::int32_t i = 1; i <= phonemeCount && picture == 0; ++i) {
+        const PictureBytes card = phonemeCard(i);
+        const bool same = card.natural.data() == gif.natural.data() && card.natural.size() == gif.natural.size() &&
+                          card.doubled.data() == gif.doubled.data() && card.doubled.size() == gif.doubled.size();
+        if (same) picture = i;
+    }
     log_.add("card.picture " + std::to_string(picture));
 }
 
@@ -208,7 +230,7 @@ void FakeAboutWindow::dragWithPointer() { log_.add("about.drag"); }
 
 // ---- the platform ----
 Ports FakePlatform::ports() {
-    return Ports{main, panel, card, about, *this, *this, *this, *this, *this, *this, settingsFile, *this, *this};
+    return Ports{main, panel, card, about, *this, *this, *this, *this, *this, *this, fileStore, *this, *this, *this};
 }
 
 void FakePlatform::post(std::function<void()> event) { queue_.push_back(std::move(event)); }
@@ -233,22 +255,20 @@ void FakePlatform::chooseMenuCaption(const std::string& caption) {
     };
 }
 
-void FakePlatform::showMessage(std::string_view text, std::string_view caption, const MessageBoxStyle& style) {
+void FakePlatform::showMessage(std::string_view text, std::string_view caption) {
     lastMessageText = std::string(text);
     lastMessageCaption = std::string(caption);
-    lastMessageStyle = style;
     log.add("message " + std::string(caption));
     // The box runs its own loop: queued events are served while it is open.
     processPendingMessages();
 }
 
-bool FakePlatform::playClip(Bytes clip) {
+void FakePlatform::clipStarted(Bytes clip) {
     const std::int32_t i = phonemeOf(clip, phonemeClip);
     log.add(i != 0 ? "play " + std::to_string(i) : std::string("play ?"));
-    return isPlayableClip(clip);
 }
 
-void FakePlatform::stopAllClips() { log.add("stop"); }
+void FakePlatform::clipsStopped() { log.add("stop"); }
 
 void FakePlatform::processPendingMessages() {
     ++pumps;
@@ -290,19 +310,6 @@ void FakePlatform::exitProcess(int exitCode) {
     throw ProgramExit{exitCode};
 }
 
-std::vector<std::string> FakePlatform::LoggingSettingsFile::readTexts(const std::string& path,
-                                                                      std::string_view section,
-                                                                      std::span<const SettingText> keys) {
-    log_.add("settings.read " + std::to_string(keys.size()));
-    return ini_.readTexts(path, section, keys);
-}
-
-Problem FakePlatform::LoggingSettingsFile::writeTexts(const std::string& path, std::string_view section,
-                                                      std::span<const SettingText> texts) {
-    log_.add("settings.write " + std::to_string(texts.size()));
-    return ini_.writeTexts(path, section, texts);
-}
-
 std::optional<std::string> FakePlatform::settingsBytes() const {
     const auto it = fileStore.files.find(settingsPath());
     if (it == fileStore.files.end()) return std::nullopt;
@@ -333,6 +340,15 @@ void FakePlatform::hideIcon() {
     icon.reset();
     log.add("icon.hide");
 }
+
+void FakePlatform::menuMarksChanged() { log.add("icon.menuChanged"); }
+
+bool FakePlatform::becomeFirstCopy() {
+    log.add("copies.claim");
+    return !anotherCopyRuns;
+}
+
+void FakePlatform::askFirstCopyToShow() { log.add("copies.askToShow"); }
 
 void requestMainWindowClose(FakePlatform& fake, Program& program) {
     if (!fake.main.created) return;

@@ -8,8 +8,10 @@
 //   card.load | card.picture N | card.move X,Y | card.show | card.hide | card.drag
 //   main.load | main.visible 0|1 | main.onTop 0|1 | main.escCloses 0|1 | main.size W,H
 //   loop | menu X,Y | message CAPTION | about.open | about.restore | about.activate | about.close |
-//   about.drag | settings.read N | settings.write N | start.write "PATH" ARGUMENT | start.remove |
-//   icon.show TIP | icon.hide | exit N | problem LINE | fatal LINE
+//   about.drag | file.read NAME | file.replace NAME | file.rewrite NAME | start.write "PATH" ARGUMENT |
+//   start.remove | icon.show TIP | icon.hide | icon.menuChanged | exit N | problem LINE | fatal LINE |
+//   main.front | copies.claim | copies.askToShow
+// where NAME is the file's name without its folder, and "play N" is the mixer starting clip N.
 #pragma once
 
 #include <deque>
@@ -21,7 +23,6 @@
 #include <vector>
 
 #include "program/program.h"
-#include "settings/ini_settings_file.h"
 
 namespace fonika::test {
 
@@ -42,11 +43,14 @@ struct CallLog {
 // read-only files, a folder that takes no temporary file, a full disk.
 class MemoryFileStore final : public FileStorePort {
 public:
+    // Reads and writes go into the log when one is given (by name: "file.read Fonika.ini").
+    explicit MemoryFileStore(CallLog* log = nullptr) : log_(log) {}
+
     FileFacts inspect(const std::string& path) override;
     FileRead readFile(const std::string& path, std::size_t limit) override;
     // Like rename(): a link at the path is replaced by the new file.
     FileWrite replaceFile(const std::string& path, std::string_view bytes) override;
-    FileWrite rewriteFile(const std::string& path, std::string_view bytes) override;
+    FileWrite rewriteFile(const std::string& path, std::string_view bytes, std::string_view filler) override;
 
     std::map<std::string, std::string> files;  // regular files
     std::map<std::string, std::string> links;  // symbolic links: path -> where they point
@@ -57,10 +61,15 @@ public:
     bool noTemporary = false;                  // the folder takes no temporary file
     int reads = 0;
     int replacements = 0;
-    int rewrites = 0;
+    int rewrites = 0;  // rewrites in place asked for, refused ones included
+    std::string lastFiller;  // what the last rewrite was told to pad with
+    // The temporary file's name held by a folder: every replacement fails, naming it.
+    bool folderInTheWay = false;
 
 private:
     std::string resolve(const std::string& path) const;
+    void note(const char* what, const std::string& path);
+    CallLog* log_;
 };
 
 class FakeChartPanel final : public ChartPanelPort {
@@ -71,7 +80,8 @@ public:
     void setPenColour(Colour colour) override;
     PointerShape cursor() const override { return shape; }
     void setCursor(PointerShape s) override;
-    Size size() const override { return {530, 459}; }
+    Size size() const override { return shown; }
+    Size shown{530, 459};  // on the screen: scaled on a scaled screen
 
     PointerShape shape = PointerShape::arrow;
     Colour pen{255, 0, 0};
@@ -99,8 +109,13 @@ public:
     Size outerSize() const override { return outer; }
     Size clientSize() const override { return {outer.width - frameExtra.width, outer.height - frameExtra.height}; }
     void setOuterSize(Size s) override;
+    bool isMinimised() const override { return visible && minimised; }
+    bool isCovered() const override { return visible && covered; }
+    void showInFront() override;
 
     bool created = false;
+    bool minimised = false;
+    bool covered = false;
     bool failLoad = false;  // the window cannot be made: load() leaves none
     bool visible = false;
     bool alwaysOnTop = false;
@@ -117,7 +132,7 @@ public:
     explicit FakeCardWindow(CallLog& log) : log_(log) {}
     void load() override;
     bool exists() const override { return created; }
-    void setPicture(Bytes gif) override;
+    void setPicture(PictureBytes gif) override;
     Size outerSize() const override { return outer; }
     void move(std::int32_t l, std::int32_t t) override;
     void show() override;
@@ -158,12 +173,13 @@ private:
 
 class FakePlatform final : public MenuPort,
                            public MessageBoxPort,
-                           public SoundPort,
+                           public SoundOutputPort,
                            public MessageLoopPort,
                            public ScreenPort,
                            public ProcessPort,
                            public StartEntryPort,
-                           public TrayIconPort {
+                           public TrayIconPort,
+                           public OtherCopiesPort {
 public:
     Ports ports();
 
@@ -190,14 +206,16 @@ public:
     void chooseMenuCaption(const std::string& caption);  // the next menus choose this entry
 
     // ---- message box ----
-    void showMessage(std::string_view text, std::string_view caption, const MessageBoxStyle& style) override;
+    void showMessage(std::string_view text, std::string_view caption) override;
     std::string lastMessageText;
     std::string lastMessageCaption;
-    MessageBoxStyle lastMessageStyle;
 
-    // ---- sound ----
-    bool playClip(Bytes clip) override;
-    void stopAllClips() override;
+    // ---- sound output: what the program's mixer starts and stops ----
+    void attach(Mixer& m) override { mixer = &m; }
+    void detach() override { mixer = nullptr; }
+    void clipStarted(Bytes clip) override;
+    void clipsStopped() override;
+    Mixer* mixer = nullptr;  // the program's, while attached
 
     // ---- timing ----
     void processPendingMessages() override;
@@ -211,8 +229,10 @@ public:
     std::int32_t cursorScreenY() const override { return pointerY; }
     std::int32_t screenWidth() const override { return screenW; }
     std::int32_t screenHeight() const override { return screenH; }
+    DisplayScale scaleAtCursor() const override { return scale; }
     std::int32_t pointerX = 100, pointerY = 100;
     std::int32_t screenW = 1024, screenH = 768;
+    DisplayScale scale;  // 96 dpi
 
     // ---- process ----
     std::vector<std::string> commandLineArguments() const override { return arguments; }
@@ -226,25 +246,12 @@ public:
     std::vector<std::string> arguments;
     std::string exeDirectory = "C:\\Program Files\\Fonika";
     std::string exeName = "Fonika.exe";
-    std::optional<std::string> userDirectory;  // none, as on Windows
+    std::optional<std::string> userDirectory;  // none: the settings live beside the executable
     std::vector<std::string> problems;          // every line reported, in order
     std::vector<std::string> fatalProblems;     // every line reported as ending the program
 
-    // ---- settings file: the program's own INI code over in-memory files ----
-    MemoryFileStore fileStore;
-    class LoggingSettingsFile final : public SettingsFilePort {
-    public:
-        LoggingSettingsFile(CallLog& log, FileStorePort& files) : log_(log), ini_(files) {}
-        FileFacts inspect(const std::string& path) override { return ini_.inspect(path); }
-        std::vector<std::string> readTexts(const std::string& path, std::string_view section,
-                                           std::span<const SettingText> keys) override;
-        Problem writeTexts(const std::string& path, std::string_view section,
-                           std::span<const SettingText> texts) override;
-
-    private:
-        CallLog& log_;
-        IniSettingsFile ini_;
-    } settingsFile{log, fileStore};
+    // ---- files: where the program keeps its settings file ----
+    MemoryFileStore fileStore{&log};
     std::string settingsPath() const { return exeDirectory + "\\Fonika.ini"; }
     // The settings file's bytes, or nothing when it was never written.
     std::optional<std::string> settingsBytes() const;
@@ -254,12 +261,20 @@ public:
     Problem removeStartEntry(const StartEntry& entry) override;
     std::optional<StartEntry> startEntry;
     Problem startEntryProblem;  // set: writing and removing fail with it, and change nothing
+    bool entryOnlyOnRequest() const override { return entriesOnlyOnRequest; }
+    bool entriesOnlyOnRequest = false;  // as on Windows; true as a desktop's autostart folder
 
     // ---- notification icon ----
     void showIcon(std::string_view tip) override;
     void hideIcon() override;
+    void menuMarksChanged() override;
     std::optional<std::string> icon;  // the tip of the icon shown
     int iconShows = 0;
+
+    // ---- other copies ----
+    bool becomeFirstCopy() override;
+    void askFirstCopyToShow() override;
+    bool anotherCopyRuns = false;  // true: this start is a later one
 
 private:
     std::deque<std::function<void()>> queue_;

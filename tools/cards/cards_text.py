@@ -4,7 +4,7 @@
 This file holds only words; the drawing code is in make_cards.py.  A teacher can
 correct any entry here and regenerate the pictures with
 
-    /usr/bin/python3 tools/cards/make_cards.py
+    /usr/bin/python3 -m tools.cards.make_cards
 
 (run from the repository root).  The generator refuses to write a card whose text
 does not fit, and says which card and which box overflowed; it also refuses a
@@ -165,8 +165,8 @@ CARDS = {
     12: dict(
         symbol="b",
         spellings=[("b", "bag"), ("bb", "rabbit")],
-        how="发音部位和方法与 [p] 相同，只是声带振动：双唇紧闭，憋住气，"
-            "然后突然张开。",
+        how="双唇紧闭，憋住气，然后突然张开，不送气。词首的 [b] 声带几乎不振动，"
+            "很像拼音的 b；[p] 与它的区别主要在送气。在元音之间声带振动。",
         pitfall="词尾不要加元音：job 不读 [ˈdʒɔbə]；词尾的 [b] 不要读成 [p]，"
                 "前面的元音稍长。",
         examples=[("{b}ag", "bæɡ"), ("ra{bb}it", "ˈræbit"), ("jo{b}", "dʒɔb")],
@@ -175,8 +175,8 @@ CARDS = {
     13: dict(
         symbol="d",
         spellings=[("d", "dog"), ("dd", "ladder"), ("ed", "played")],
-        how="发音部位和方法与 [t] 相同，只是声带振动：舌尖抵住上齿龈，"
-            "憋住气，然后突然离开。",
+        how="舌尖抵住上齿龈，憋住气，然后突然离开，不送气。词首的 [d] 声带几乎"
+            "不振动，很像拼音的 d；[t] 与它的区别主要在送气。在元音之间声带振动。",
         pitfall="词尾不要加元音：bed 不读 [ˈbedə]；词尾的 [d] 也不要读成 [t]，"
                 "前面的元音稍长。",
         examples=[("{d}og", "dɔɡ"), ("la{dd}er", "ˈlædə"), ("play{ed}", "pleid")],
@@ -185,8 +185,8 @@ CARDS = {
     14: dict(
         symbol="ɡ",
         spellings=[("g", "go"), ("gg", "egg"), ("gu", "guess"), ("gh", "ghost")],
-        how="发音部位和方法与 [k] 相同，只是声带振动：舌后部紧贴软腭，"
-            "憋住气，然后突然离开。",
+        how="舌后部紧贴软腭，憋住气，然后突然离开，不送气。词首的 [ɡ] 声带几乎"
+            "不振动，很像拼音的 g；[k] 与它的区别主要在送气。在元音之间声带振动。",
         pitfall="词尾不要加元音：big 不读 [ˈbiɡə]；词尾的 [ɡ] 也不要读成 [k]，"
                 "前面的元音稍长。",
         examples=[("{g}o", "ɡəu"), ("e{gg}", "eɡ"), ("{gu}ess", "ɡes"), ("be{g}in", "biˈɡin")],
@@ -217,8 +217,8 @@ CARDS = {
         symbol="z",
         spellings=[("s", "is"), ("z", "zoo"), ("se", "rose"), ("zz", "jazz"),
                    ("es", "goes"), ("x", "exam")],
-        how="发音部位和方法与 [s] 相同，只是声带振动，像蜜蜂的“嗡嗡”声。"
-            "x 在 exam 中读 [ɡz]。",
+        how="发音部位和方法与 [s] 相同，只是声带振动：把手放在喉咙上，能感到"
+            "振动。x 在 exam 中读 [ɡz]。",
         pitfall="不要读成清音 [s]；也不要读成汉语“资”的声母 z，那是破擦音。",
         examples=[("{z}oo", "zuː"), ("i{s}", "iz"), ("ro{se}", "rəuz"), ("e{x}am", "iɡˈzæm")],
         pairs=[("eye{s}", "aiz", "i{c}e", "ais"), ("pri{z}e", "praiz", "pri{c}e", "prais")],
@@ -237,9 +237,9 @@ CARDS = {
     19: dict(
         symbol="r",
         spellings=[("r", "red"), ("rr", "sorry"), ("wr", "write"), ("rh", "rhyme")],
-        how="舌尖向上卷，靠近齿龈后部但不接触，双唇略突出，稍圆，声带振动，"
-            "没有摩擦。英式发音中 r 只在元音前发音。",
-        pitfall="不要像“日”的声母 r 那样带摩擦；也不要读成 [l]；"
+        how="舌尖抬向齿龈后部，靠近但不接触，舌尖不向后卷；双唇略突出，稍圆，"
+            "声带振动，没有摩擦。英式发音中 r 只在元音前发音。",
+        pitfall="不要像“日”的声母 r 那样卷舌、带摩擦；也不要读成 [l]；"
                 "car 中的 r 不发音。",
         examples=[("{r}ed", "red"), ("so{rr}y", "ˈsɔri"), ("{wr}ite", "rait")],
         pairs=[("{r}ight", "rait", "{l}ight", "lait"), ("{wr}ong", "rɔŋ", "{l}ong", "lɔŋ")],
@@ -384,8 +384,8 @@ CARDS = {
         symbol="uː",
         spellings=[("oo", "food"), ("u-e", "rule"), ("ue", "blue"), ("ew", "flew"),
                    ("o", "do"), ("ou", "soup"), ("ui", "fruit")],
-        how="舌后部抬高，双唇收小、收圆并向前突出，发音要长。",
-        pitfall="要读够长度，与短元音 [u] 分清；双唇要突出，不要太松。",
+        how="舌身抬高，舌位比“乌”稍前，双唇收小、收圆，发音要长。",
+        pitfall="要读够长度，与短元音 [u] 分清；舌头不要缩到最后，双唇要圆。",
         examples=[("f{oo}d", "fuːd"), ("r{u}l{e}", "ruːl"), ("bl{ue}", "bluː"),
                   ("fl{ew}", "fluː")],
         pairs=[("p{oo}l", "puːl", "p{u}ll", "pul"), ("f{oo}l", "fuːl", "f{u}ll", "ful")],
@@ -431,7 +431,7 @@ CARDS = {
                 "teacher 的 er 不卷舌，读得轻而短。",
         examples=[("{a}bout", "əˈbaut"), ("t{o}day", "təˈdei"), ("teach{er}", "ˈtiːtʃə"),
                   ("doct{or}", "ˈdɔktə")],
-        pairs=[("{a}ccept", "əkˈsept", "{e}xcept", "ikˈsept")],
+        pairs=[("{a}go", "əˈɡəu", "go", "ɡəu"), ("bett{er}", "ˈbetə", "bet", "bet")],
     ),
     38: dict(
         symbol="ʌ",
@@ -486,7 +486,7 @@ CARDS = {
         pitfall="滑动要到位，不要只读前半个音；后面的 [i] 要轻而短，"
                 "不要分成两个音节。",
         examples=[("f{i}v{e}", "faiv"), ("m{y}", "mai"), ("h{igh}", "hai"), ("t{i}ger", "ˈtaiɡə")],
-        pairs=[("l{i}k{e}", "laik", "l{a}ck", "læk"), ("b{i}t{e}", "bait", "b{i}t", "bit")],
+        pairs=[("l{i}k{e}", "laik", "l{ar}k", "lɑːk"), ("b{i}t{e}", "bait", "b{i}t", "bit")],
     ),
     43: dict(
         symbol="ɔi",
@@ -533,7 +533,8 @@ CARDS = {
         spellings=[("air", "hair"), ("are", "care"), ("ear", "bear"), ("ere", "where"),
                    ("eir", "their")],
         how="由 [ɛ] 滑向 [ə]：开始时舌前部稍抬起，口比 [e] 开得稍大，然后"
-            "舌头回到中央，滑向 [ə]。前重后轻，英式发音不卷舌。",
+            "舌头回到中央，滑向 [ə]。前重后轻，不卷舌。现在的英式发音常读成"
+            "长单元音 [ɛː]。",
         pitfall="不要读成 [ei] 或单元音 [e]；不要卷舌读成“诶儿”。",
         examples=[("h{air}", "hɛə"), ("c{are}", "kɛə"), ("b{ear}", "bɛə"), ("wh{ere}", "wɛə")],
         pairs=[("h{air}", "hɛə", "h{ay}", "hei"), ("{air}", "ɛə", "{ear}", "iə")],

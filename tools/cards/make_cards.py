@@ -1,11 +1,10 @@
-#!/usr/bin/python3
 # -*- coding: utf-8 -*-
 """Draws the 48 information cards of the phonetic chart: assets/cards/01.gif .. 48.gif.
 
 Run from the repository root:
 
-    /usr/bin/python3 tools/cards/make_cards.py            # draw, check, write
-    /usr/bin/python3 tools/cards/make_cards.py --png DIR  # also write PNG copies
+    /usr/bin/python3 -m tools.cards.make_cards            # draw, check, write
+    /usr/bin/python3 -m tools.cards.make_cards --png DIR  # also write PNG copies
 
 The card pops up beside the pointer when the learner hovers or clicks a symbol.
 Every card has the same layout, top to bottom:
@@ -37,20 +36,17 @@ import os
 import re
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(HERE, "..", "pictures"))
-
-import pinned  # noqa: E402  (first: it fixes FreeType's start-up settings)
+from ..pictures import pinned  # first: it fixes FreeType's start-up settings
 
 import numpy as np  # noqa: E402
 from PIL import Image, ImageDraw  # noqa: E402
 
-from cards_text import CARDS, RARE  # noqa: E402
-import notation  # noqa: E402
-from notation import CURRENT_NOTATION, NotationError  # noqa: E402
-from hotspots import SYMBOLS as PHONEMES  # noqa: E402
-from textlayout import (NBSP, NO_LINE_END, NO_LINE_START, Flow, LayoutError,  # noqa: E402
+from .cards_text import CARDS, RARE  # noqa: E402
+from . import notation  # noqa: E402
+from .notation import CURRENT_NOTATION, NotationError  # noqa: E402
+from ..pictures.common import ASSETS, ASSETS_2X  # noqa: E402
+from ..pictures.hotspots import SYMBOLS as PHONEMES  # noqa: E402
+from .textlayout import (NBSP, NO_LINE_END, NO_LINE_START, Flow, LayoutError,  # noqa: E402
                         Style, styled, uses_cjk_font)
 
 font = pinned.font
@@ -61,7 +57,10 @@ SHOWN_WIDTH = 299          # the card window's client area
 RIGHT_LIMIT = 294          # drawing stops here: columns 295..299 are plain margin
 MAX_COLOURS = 256
 MAX_BYTES = 16 * 1024      # keeps all 48 cards well under a megabyte in the exe
+MAX_BYTES_2X = 40 * 1024   # the same for the cards drawn at twice the size
+SCALES = (1, 2)            # every card is drawn at its natural size and at twice it
 MIN_CJK_PX = 12            # smallest Chinese type that stays legible
+MIN_SYMBOL_PX = 13         # smallest phonetic letters: at 12 px ɜ reads as the digit 3
 
 # Anti-aliasing coverage levels (0 .. AA_LEVELS-1).  Few levels keep the palette
 # exact and the files small while the text still looks smooth.
@@ -95,7 +94,9 @@ def group_of(index):
 # panel below it move down by one strip line.
 HEADER_BAND = (0, 0, WIDTH - 1, 41)
 HEADER_TEXT = (8, 2, 200, 40)
-NOTE_GAP, NOTE_WIDTH = 10, 62   # the header's note on the notation: two short lines
+NOTE_GAP = 10              # the header's note on the notation: two short lines, after the symbol
+NOTE_CJK_PX = 13
+NOTE_SYMBOL_PX = 16        # the symbol in Charis SIL, large enough that ɜ does not read as 3
 GROUP_PILL = (226, 11, 286, 31)
 STRIP_FRAME = (4, 46, RIGHT_LIMIT, 95)
 STRIP_TEXT = (9, 49, 289, 92)
@@ -112,6 +113,8 @@ BODY_CJK_PX = 14           # panel text: Chinese
 BODY_LATIN_PX = 13         # panel text: English words and symbols
 CONTENT_LINE = 18          # line pitch of the panel text
 CONTENT_BASELINE = 14      # baseline below the top of a line
+UNDERLINE_DROP = 2         # the marked letters' underline: this far below the baseline,
+UNDERLINE_PX = 1           # this thick
 PARAGRAPH_GAP = 3
 
 ITEM_GAP = "   "           # between the items of a list line
@@ -119,13 +122,38 @@ ITEM_GAP = "   "           # between the items of a list line
 
 class Card:
     """One card being drawn: the RGB picture plus a record of every text line
-    (its box and its runs) for the checks."""
+    (its box and its runs) for the checks.
 
-    def __init__(self):
-        self.img = Image.new("RGB", (WIDTH, HEIGHT), CREAM)
+    The card is described in the pixels of the card at its natural size (300 x 304).
+    With scale 2 it is drawn anew at twice that size for 200 % screens: every box,
+    line and radius doubled, the fonts at twice their size, the text broken into
+    the very lines of the natural-size card `like` but set with the large fonts'
+    own widths.  The records (lines, boxes) are in the pixels of the picture drawn."""
+
+    def __init__(self, scale=1, like=None):
+        self.scale = scale
+        self.like = like
+        self.img = Image.new("RGB", (WIDTH * scale, HEIGHT * scale), CREAM)
         self.draw = ImageDraw.Draw(self.img)
         self.lines = []    # (box name, box, Line)
         self.boxes = {}    # box name -> box
+        self.pieces = {}   # box name -> unbreakable pieces on each line
+
+    def px(self, v):
+        """A coordinate of the natural-size card on this one."""
+        return int(round(v * self.scale))
+
+    def box(self, box):
+        """An inclusive box of the natural-size card: the pixels it covers on this one."""
+        left, top, right, bottom = box
+        return self.px(left), self.px(top), self.px(right + 1) - 1, self.px(bottom + 1) - 1
+
+    def font(self, name, size):
+        return font(name, size * self.scale)
+
+    def flow(self, box, first_indent=0):
+        left, _, right, _ = self.box(box)
+        return Flow(right - left + 1, first_indent * self.scale, cjk_latin_gap=2.0 * self.scale)
 
     # -- text ------------------------------------------------------------------
     def _render(self, run):
@@ -137,11 +165,19 @@ class Card:
         step = 255 / (AA_LEVELS - 1)
         lut = [int(round(round(v / step) * step)) for v in range(256)]
         self.img.paste(run.colour, (run.x + l, run.y + t), mask.point(lut))
+        if run.underline:
+            # Under the letters' advance, a little below the baseline: a mark that a thin
+            # letter such as l or i cannot hide.
+            right = run.x + int(round(run.font.getlength(run.text))) - 1
+            top = run.y + self.px(UNDERLINE_DROP)
+            self.draw.rectangle((run.x, top, right, top + self.px(UNDERLINE_PX) - 1),
+                                fill=run.colour)
 
     def layout(self, box, chars, first_indent=0, max_lines=None, name="text"):
-        """The lines that chars break into in box."""
-        left, _, right, _ = box
-        lines = Flow(right - left + 1, first_indent).break_lines(chars)
+        """The lines that chars break into in box (on the card at twice the size, the
+        lines of the natural-size card)."""
+        counts = self.like.pieces[name] if self.like is not None else None
+        lines, self.pieces[name] = self.flow(box, first_indent).break_counted(chars, counts)
         if max_lines is not None and len(lines) > max_lines:
             raise LayoutError("%s needs %d lines, has room for %d" % (name, len(lines), max_lines))
         return lines
@@ -149,33 +185,36 @@ class Card:
     def text(self, name, box, chars, line_height, baseline, first_indent=0, align="left",
              max_lines=None, top=None):
         """Lays out chars in box starting at y = top (default the box top) and
-        draws them.  Returns the y below the last line."""
-        left, btop, right, bottom = box
-        self.boxes[name] = box
-        flow = Flow(right - left + 1, first_indent)
+        draws them.  Returns the y below the last line.  Geometry in the pixels of
+        the natural-size card."""
+        left, btop, right, bottom = self.box(box)
+        self.boxes[name] = (left, btop, right, bottom)
+        flow = self.flow(box, first_indent)
         lines = self.layout(box, chars, first_indent, max_lines, name)
-        y = btop if top is None else top
+        y = btop if top is None else self.px(top)
         for i, items in enumerate(lines):
-            x0 = left + (first_indent if i == 0 else 0)
-            line = flow.position(items, x0, y + baseline)
+            x0 = left + (self.px(first_indent) if i == 0 else 0)
+            line = flow.position(items, x0, y + self.px(baseline))
             overhang = x0 - min(r.ink_box()[0] for r in line.runs)
             if overhang > 0:       # a glyph such as j reaches left of its origin
-                line = flow.position(items, x0 + overhang, y + baseline)
+                line = flow.position(items, x0 + overhang, y + self.px(baseline))
             if align == "center":
                 shift = int(round((right - left + 1 - line.width) / 2))
-                line = flow.position(items, left + shift, y + baseline)
+                line = flow.position(items, left + shift, y + self.px(baseline))
             for run in line.runs:
                 self._render(run)
-            self.lines.append((name, box, line))
-            y += line_height
-        return y
+            self.lines.append((name, self.boxes[name], line))
+            y += self.px(line_height)
+        return y // self.scale
 
     # -- shapes ----------------------------------------------------------------
     def rect(self, box, fill=None, outline=None, radius=0):
+        box, k = self.box(box), self.scale
         if radius:
-            self.draw.rounded_rectangle(box, radius=radius, fill=fill, outline=outline)
+            self.draw.rounded_rectangle(box, radius=radius * k, fill=fill, outline=outline,
+                                        width=k)
         else:
-            self.draw.rectangle(box, fill=fill, outline=outline)
+            self.draw.rectangle(box, fill=fill, outline=outline, width=k)
 
 
 def marked(word):
@@ -194,8 +233,11 @@ def list_items(items, gap_style, gap=ITEM_GAP):
     return out
 
 
-def draw_card(index, entry):
-    card = Card()
+def draw_card(index, entry, scale=1, like=None):
+    """The card of phoneme `index`; with scale 2, drawn anew at twice the size, its text in
+    the lines of `like`, the same card drawn at its natural size."""
+    card = Card(scale, like)
+    font = card.font
     cjk12, cjk13, cjkb13 = font("cjk", 12), font("cjk", 13), font("cjk-bold", 13)
     lat12, latb13 = font("dejavu", 12), font("dejavu-bold", 13)
 
@@ -208,13 +250,13 @@ def draw_card(index, entry):
     card.text("header", HEADER_TEXT, head, 38, 28, max_lines=1)
     if entry["symbol"] in CURRENT_NOTATION:
         _, _, head_line = card.lines[-1]
-        left = HEADER_TEXT[0] + int(head_line.width) + NOTE_GAP
-        note = Style(cjk12, lat12, CREAM)
-        card.text("note", (left, 6, left + NOTE_WIDTH - 1, 21), styled("现行教材", note),
-                  15, 12, max_lines=1)
-        card.text("note2", (left, 21, left + NOTE_WIDTH - 1, 36),
+        left = HEADER_TEXT[0] + int(head_line.width) / scale + NOTE_GAP
+        right = GROUP_PILL[0] - 6
+        note = Style(font("cjk", NOTE_CJK_PX), font("charis-bold", NOTE_SYMBOL_PX), CREAM)
+        card.text("note", (left, 3, right, 19), styled("现行教材", note), 16, 13, max_lines=1)
+        card.text("note2", (left, 20, right, 40),
                   styled("写作 [%s]" % CURRENT_NOTATION[entry["symbol"]], note),
-                  15, 12, max_lines=1)
+                  20, 15, max_lines=1)
     card.rect(GROUP_PILL, fill=CREAM, radius=9)
     pill_text = (GROUP_PILL[0] + 4, GROUP_PILL[1] + 1, GROUP_PILL[2] - 4, GROUP_PILL[3] - 1)
     card.text("group", pill_text, styled(group_of(index), Style(cjkb13, latb13, TEAL)),
@@ -223,7 +265,7 @@ def draw_card(index, entry):
     # Strip: "字母组合" label, then combination + example word items; a rare
     # spelling carries the tag 少数 after its examples.
     label = styled("字母组合", Style(font("cjk-bold", 12), latb13, WHITE))
-    label_w = Flow(1000).measure(label)
+    label_w = int(Flow(1000).measure(label)) / scale     # in the natural-size card's pixels
     combo_style = Style(cjkb13, latb13, DARK_GREEN)
     example_style = Style(cjk13, lat12, SOFT_INK)
     rare_style = Style(cjk12, lat12, RED)
@@ -236,17 +278,17 @@ def draw_card(index, entry):
             item += styled(NBSP + RARE, rare_style)
         items.append(item)
     items = list_items(items, combo_style, "  ")
-    strip_lines = len(card.layout(STRIP_TEXT, items, int(label_w) + STRIP_INDENT, STRIP_LINES[-1],
+    strip_lines = len(card.layout(STRIP_TEXT, items, label_w + STRIP_INDENT, STRIP_LINES[-1],
                                   "strip"))
     shift = STRIP_LINE * max(0, strip_lines - STRIP_LINES[0])
     strip_frame = (STRIP_FRAME[0], STRIP_FRAME[1], STRIP_FRAME[2], STRIP_FRAME[3] + shift)
     strip_text = (STRIP_TEXT[0], STRIP_TEXT[1], STRIP_TEXT[2], STRIP_TEXT[3] + shift)
     card.rect(strip_frame, fill=WHITE, outline=GREY_GREEN, radius=4)
     lx0, ly0 = strip_text[0], strip_text[1] + 1
-    card.rect((lx0 - 1, ly0, lx0 + int(label_w) + 5, ly0 + 18), fill=DARK_GREEN, radius=3)
-    card.text("strip-label", (lx0 + 2, ly0, lx0 + int(label_w) + 3, ly0 + 18), label, 19, 14,
+    card.rect((lx0 - 1, ly0, lx0 + label_w + 5, ly0 + 18), fill=DARK_GREEN, radius=3)
+    card.text("strip-label", (lx0 + 2, ly0, lx0 + label_w + 3, ly0 + 18), label, 19, 14,
               max_lines=1)
-    card.text("strip", strip_text, items, STRIP_LINE, 15, first_indent=int(label_w) + STRIP_INDENT,
+    card.text("strip", strip_text, items, STRIP_LINE, 15, first_indent=label_w + STRIP_INDENT,
               top=strip_text[1] + 1)
 
     # Tabs: the first one is selected and opens into the panel below it.
@@ -272,7 +314,7 @@ def draw_card(index, entry):
     lat_body, latb_body = font("dejavu", BODY_LATIN_PX), font("dejavu-bold", BODY_LATIN_PX)
     body = Style(cjk_body, lat_body, INK)
     soft = Style(cjk_body, lat_body, SOFT_INK)
-    red = Style(cjkb_body, latb_body, RED)
+    red = Style(cjkb_body, latb_body, RED, underline=True)
 
     def label_of(text, colour):
         return styled(text, Style(cjkb_body, latb_body, colour))
@@ -404,7 +446,7 @@ def check_entry(i, e):
                             % (name, " and ".join("[%s]" % s for s in diff if s), symbol))
     for field in ("how", "pitfall"):
         for inner in re.findall(r"\[([^\]]*)\]", e[field]):
-            if inner in notation.ONSETS:
+            if inner in notation.OTHER_SOUNDS:
                 continue
             try:
                 if notation.syllables(notation.symbols_of(inner)):
@@ -494,6 +536,11 @@ def glyph_missing(f, ch):
     return picture(ch) == _missing_cache[f]
 
 
+def is_phonetic(ch):
+    """A letter of the phonetic alphabet, or the length mark, that English spelling lacks."""
+    return 0x0250 <= ord(ch) <= 0x02FF or ch in "æðθŋ"
+
+
 def boxes_overlap(a, b):
     return not (a[2] < b[0] or b[2] < a[0] or a[3] < b[1] or b[3] < a[1])
 
@@ -505,6 +552,12 @@ def check_layout(card):
     card, no text box reaches the unseen right edge, and no paragraph ends with a
     line that holds a single character (such as "动。")."""
     problems = []
+    k = card.scale
+    right_limit = card.px(RIGHT_LIMIT + 1) - 1
+    # The card at twice the size keeps the lines of the natural-size card, set in fonts whose
+    # hinted widths run a little wider than twice theirs: a line may reach up to one pixel of
+    # the natural-size card past its box's right edge (still far inside the panel).
+    slack = 0 if k == 1 else k
     ink_by_box = {}
     lines_by_box = {}
     for name, box, line in card.lines:
@@ -517,7 +570,7 @@ def check_layout(card):
         inks = [r.ink_box() for r in line.runs]
         ink = (min(b[0] for b in inks), min(b[1] for b in inks),
                max(b[2] for b in inks) - 1, max(b[3] for b in inks) - 1)
-        if ink[0] < box[0] or ink[1] < box[1] or ink[2] > box[2] or ink[3] > box[3]:
+        if ink[0] < box[0] or ink[1] < box[1] or ink[2] > box[2] + slack or ink[3] > box[3]:
             problems.append("%s: line %r ink %s outside box %s" % (name, line.text, ink, box))
         ink_by_box.setdefault(name, []).append(ink)
         lines_by_box.setdefault(name, []).append(line.text)
@@ -525,8 +578,11 @@ def check_layout(card):
             for ch in r.text:
                 if glyph_missing(r.font, ch):
                     problems.append("%s: %s has no glyph for %r" % (name, r.font.getname()[0], ch))
-            if any(uses_cjk_font(ch) for ch in r.text) and r.font.size < MIN_CJK_PX:
-                problems.append("%s: Chinese text at %d px" % (name, r.font.size))
+            if any(uses_cjk_font(ch) for ch in r.text) and r.font.size < MIN_CJK_PX * k:
+                problems.append("%s: Chinese text at %d px" % (name, r.font.size / k))
+            if any(is_phonetic(ch) for ch in r.text) and r.font.size < MIN_SYMBOL_PX * k:
+                problems.append("%s: phonetic symbols %r at %d px"
+                                % (name, r.text, r.font.size / k))
     all_lines = [(n, ink) for n, inks in ink_by_box.items() for ink in inks]
     for i in range(len(all_lines)):
         for j in range(i + 1, len(all_lines)):
@@ -539,7 +595,7 @@ def check_layout(card):
         if len(texts) > 1 and len(last) <= 1:
             problems.append("%s: the last line holds only %r" % (name, texts[-1]))
     for name, box in sorted(card.boxes.items()):
-        if box[2] > RIGHT_LIMIT:
+        if box[2] > right_limit:
             problems.append("%s: box reaches column %d" % (name, box[2]))
     return problems
 
@@ -615,18 +671,20 @@ def gif_blocks(data):
                 break
 
 
-def check_gif(data, rgb):
+def check_gif(data, rgb, scale=1):
     """The written file: signature, size, one frame, no transparency, palette
     size, byte size, and that it decodes to exactly the picture that was drawn
     and checked."""
     problems = []
     if data[:6] != b"GIF87a":
         problems.append("signature %r, not GIF87a" % data[:6])
-    if len(data) > MAX_BYTES:
-        problems.append("%d bytes, more than %d" % (len(data), MAX_BYTES))
+    size = (WIDTH * scale, HEIGHT * scale)
+    most = MAX_BYTES if scale == 1 else MAX_BYTES_2X
+    if len(data) > most:
+        problems.append("%d bytes, more than %d" % (len(data), most))
     try:
         w, h, palette, kinds = gif_blocks(data)
-        if (w, h) != (WIDTH, HEIGHT):
+        if (w, h) != size:
             problems.append("screen size %dx%d" % (w, h))
         if not 0 < palette <= MAX_COLOURS:
             problems.append("global palette of %d entries" % palette)
@@ -635,7 +693,7 @@ def check_gif(data, rgb):
     except ValueError as e:
         problems.append("malformed GIF: %s" % e)
     im = Image.open(io.BytesIO(data))
-    if im.size != (WIDTH, HEIGHT):
+    if im.size != size:
         problems.append("size %dx%d" % im.size)
     if getattr(im, "n_frames", 1) != 1:
         problems.append("%d frames" % im.n_frames)
@@ -650,44 +708,53 @@ def check_gif(data, rgb):
     if back.shape != np.asarray(rgb).shape or not np.array_equal(back, np.asarray(rgb)):
         problems.append("decoded picture differs from the drawn one")
     else:
-        margin = back[:, RIGHT_LIMIT + 1:, :]
+        first = (RIGHT_LIMIT + 1) * scale
+        margin = back[:, first:, :]
         if not (margin == margin[:, :1, :]).all():
             problems.append("something is drawn in the unseen right margin (columns %d..%d)"
-                            % (RIGHT_LIMIT + 1, WIDTH - 1))
+                            % (first, size[0] - 1))
     return problems
 
 
 # ----------------------------------------------------------------------------- main
 def build_all():
-    """Draws and checks all 48 cards.  Returns ({index: gif bytes}, {index: RGB},
-    problems)."""
+    """Draws and checks all 48 cards at both sizes.  Returns ({scale: {index: gif
+    bytes}}, {scale: {index: RGB}}, problems)."""
     problems = check_entries()
+    gifs = {k: {} for k in SCALES}
+    pictures = {k: {} for k in SCALES}
     if problems:
-        return {}, {}, problems
-    gifs, pictures = {}, {}
+        return gifs, pictures, problems
     for i in range(1, 49):
-        try:
-            card = draw_card(i, CARDS[i])
-        except LayoutError as e:
-            problems.append("card %02d: %s" % (i, e))
-            continue
-        problems += ["card %02d: %s" % (i, p) for p in check_layout(card)]
-        problems += ["card %02d: %s" % (i, p) for p in check_contents(i, card)]
-        try:
-            data = encode_gif(card.img)
-        except ValueError as e:
-            problems.append("card %02d: %s" % (i, e))
-            continue
-        problems += ["card %02d: %s" % (i, p) for p in check_gif(data, card.img)]
-        gifs[i], pictures[i] = data, card.img
+        natural = None
+        for k in SCALES:
+            where = "card %02d" % i + ("" if k == 1 else " at %dx" % k)
+            try:
+                card = draw_card(i, CARDS[i], k, natural)
+            except LayoutError as e:
+                problems.append("%s: %s" % (where, e))
+                break
+            natural = natural or card
+            problems += ["%s: %s" % (where, p) for p in check_layout(card)]
+            problems += ["%s: %s" % (where, p) for p in check_contents(i, card)]
+            try:
+                data = encode_gif(card.img)
+            except ValueError as e:
+                problems.append("%s: %s" % (where, e))
+                continue
+            problems += ["%s: %s" % (where, p) for p in check_gif(data, card.img, k)]
+            gifs[k][i], pictures[k][i] = data, card.img
     return gifs, pictures, problems
 
 
 def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    ap.add_argument("--out", default=os.path.normpath(os.path.join(HERE, "..", "..", "assets", "cards")),
+    ap.add_argument("--out", default=os.path.join(ASSETS, "cards"),
                     help="output folder (default: assets/cards of this repository)")
-    ap.add_argument("--png", metavar="DIR", help="also write PNG copies for viewing")
+    ap.add_argument("--out-2x", default=os.path.join(ASSETS_2X, "cards"),
+                    help="output folder of the cards at twice the size (default: assets/2x/cards)")
+    ap.add_argument("--png", metavar="DIR", help="also write PNG copies for viewing "
+                    "(DIR/NN.png, DIR/2x/NN.png)")
     args = ap.parse_args(argv)
 
     gifs, pictures, problems = build_all()
@@ -696,17 +763,19 @@ def main(argv=None):
             print(p, file=sys.stderr)
         print("%d problem(s); nothing written" % len(problems), file=sys.stderr)
         return 1
-    os.makedirs(args.out, exist_ok=True)
-    for i in range(1, 49):
-        with open(os.path.join(args.out, "%02d.gif" % i), "wb") as f:
-            f.write(gifs[i])
-    if args.png:
-        os.makedirs(args.png, exist_ok=True)
+    for k, out in ((1, args.out), (2, args.out_2x)):
+        os.makedirs(out, exist_ok=True)
         for i in range(1, 49):
-            pictures[i].save(os.path.join(args.png, "%02d.png" % i))
-    total = sum(len(d) for d in gifs.values())
-    print("wrote 48 cards to %s (%d bytes, largest %d)"
-          % (args.out, total, max(len(d) for d in gifs.values())))
+            with open(os.path.join(out, "%02d.gif" % i), "wb") as f:
+                f.write(gifs[k][i])
+        if args.png:
+            png = args.png if k == 1 else os.path.join(args.png, "%dx" % k)
+            os.makedirs(png, exist_ok=True)
+            for i in range(1, 49):
+                pictures[k][i].save(os.path.join(png, "%02d.png" % i))
+        total = sum(len(d) for d in gifs[k].values())
+        print("wrote 48 cards to %s (%d bytes, largest %d)"
+              % (out, total, max(len(d) for d in gifs[k].values())))
     return 0
 
 

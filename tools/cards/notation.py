@@ -7,22 +7,20 @@ syllable.  A transcription is read greedily, the longest symbol first, as the le
 read: tʃ, ts, tr, dʒ, dz, dr and the diphthongs are single symbols.
 """
 
-import os
-import sys
-
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pictures"))
-
-from hotspots import SYMBOLS  # noqa: E402
+from ..pictures.hotspots import SYMBOLS
 
 STRESS = "ˈ"
 VOWELS = frozenset(SYMBOLS[28:])          # indices 29..48: long, short and diphthongs
 SYLLABIC = frozenset("nl")                # n, l after a consonant at a word's end: nation, table
 
-# The starting points of ai, au and ɛə, which the diphthongs' cards name by themselves.
-ONSETS = frozenset(("a", "ɛ"))
+# Sounds outside the chart that the cards name by themselves: the starting points of ai, au and
+# ɛə, and the long [ɛː] that many British speakers now say for ɛə (Cruttenden, Gimson's
+# Pronunciation of English, 8th ed., writes that vowel so).
+OTHER_SOUNDS = frozenset(("a", "ɛ", "ɛː"))
 
-# How current textbooks and dictionaries write the chart's symbols that they have replaced.
-CURRENT_NOTATION = {"i": "ɪ", "ɔ": "ɒ", "u": "ʊ", "əː": "ɜː", "əu": "əʊ", "ɛə": "eə"}
+# How current textbooks and dictionaries write the chart's symbols that they write otherwise.
+CURRENT_NOTATION = {"i": "ɪ", "ɔ": "ɒ", "u": "ʊ", "əː": "ɜː", "əu": "əʊ", "ɛə": "eə",
+                    "ei": "eɪ", "ai": "aɪ", "ɔi": "ɔɪ", "au": "aʊ", "iə": "ɪə", "uə": "ʊə"}
 
 _BY_LENGTH = sorted(SYMBOLS, key=len, reverse=True)
 

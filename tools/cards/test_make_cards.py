@@ -1,4 +1,3 @@
-#!/usr/bin/python3
 # -*- coding: utf-8 -*-
 """Tests of the card generator: line breaking, reading transcriptions, and that
 its checks catch the faults they are there for (text out of its box, overlapping
@@ -7,23 +6,21 @@ glyphs, wrong GIF flavour or size, drawing in the unseen margin, a wrong symbol,
 transcription or minimal pair in the text table).
 
 Run from the repository root:
-    /usr/bin/python3 -m unittest discover -s tools/cards -p 'test_*.py'
+    /usr/bin/python3 -m tools.cards.test_make_cards
+or with every generator's tests:
+    /usr/bin/python3 -m unittest discover -s tools -t .
 """
 
 import copy
 import io
-import os
-import sys
 import unittest
 
 import numpy as np
 from PIL import Image
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-
-import make_cards as mc  # noqa: E402
-import notation  # noqa: E402
-from textlayout import (NBSP, NO_LINE_END, NO_LINE_START, Flow, LayoutError, Run,  # noqa: E402
+from . import make_cards as mc
+from . import notation
+from .textlayout import (NBSP, NO_LINE_END, NO_LINE_START, Flow, LayoutError, Run,
                         Style, styled)
 
 
@@ -357,7 +354,7 @@ class Cards(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.cards = {i: mc.draw_card(i, mc.CARDS[i]) for i in (1, 32, 34, 44)}
+        cls.cards = {i: mc.draw_card(i, mc.CARDS[i]) for i in (1, 28, 32, 34, 42, 44)}
 
     def texts(self, i, name):
         return [line.text for n, _, line in self.cards[i].lines if n == name]
@@ -365,12 +362,42 @@ class Cards(unittest.TestCase):
     def test_the_notation_note_is_in_the_header_of_exactly_those_symbols(self):
         self.assertEqual(self.texts(34, "note2"), ["写作 [ɪ]"])
         self.assertEqual(self.texts(44, "note2"), ["写作 [əʊ]"])
+        self.assertEqual(self.texts(42, "note2"), ["写作 [aɪ]"])
         self.assertEqual(self.texts(1, "note"), [])
         # The check that guards it: card 1 drawn with a note is refused.
         card = mc.draw_card(34, dict(mc.CARDS[34]))
         problems = mc.check_contents(1, card)
         self.assertTrue(any("header" in p for p in problems), problems)
         self.assertTrue(any("note" in p for p in problems), problems)
+
+    def test_the_note_is_large_enough_to_tell_its_symbols(self):
+        # Fault caught: the note at 12 px, where ɜ of [ɜː] looks like the digit 3.
+        self.assertEqual(mc.check_layout(self.cards[34]), [])
+        saved = mc.NOTE_SYMBOL_PX
+        mc.NOTE_SYMBOL_PX = 12
+        try:
+            small = mc.draw_card(30, mc.CARDS[30])
+        finally:
+            mc.NOTE_SYMBOL_PX = saved
+        problems = mc.check_layout(small)
+        self.assertTrue(any("note2: phonetic symbols" in p and "12 px" in p for p in problems),
+                        problems)
+
+    def test_the_letters_of_the_sound_are_underlined(self):
+        # Fault caught: a thin marked letter (the l of milk, the i of sit) shown only by its
+        # colour, a one-pixel red stroke that is hardly seen.
+        px = np.asarray(self.cards[28].img)
+        found = []
+        for name, _, line in self.cards[28].lines:
+            for r in line.runs:
+                if name == "examples" and r.colour == mc.RED and r.text == "l":
+                    found.append(r)
+                    right = r.x + int(round(r.font.getlength(r.text))) - 1
+                    row = px[r.y + mc.UNDERLINE_DROP, r.x:right + 1]
+                    self.assertTrue((row == mc.RED).all(), (r, row))
+                if r.colour != mc.RED:
+                    self.assertFalse(r.underline, r)
+        self.assertEqual(len(found), 2, "the l of leg and of milk")
 
     def test_a_long_strip_takes_a_third_line_and_moves_the_panel_down(self):
         self.assertEqual(len(self.texts(1, "strip")), 1)
@@ -394,13 +421,66 @@ class Cards(unittest.TestCase):
             mc.draw_card(1, entry)
 
 
+class TwiceTheSize(unittest.TestCase):
+    """The cards drawn anew at twice the size for 200 % screens."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.pairs = {}
+        for i in (20, 32, 37, 47):      # a card per layout: long strip, full panel, note
+            natural = mc.draw_card(i, mc.CARDS[i])
+            cls.pairs[i] = natural, mc.draw_card(i, mc.CARDS[i], 2, natural)
+
+    def test_same_lines_twice_the_size_drawn_anew(self):
+        for i, (natural, large) in self.pairs.items():
+            with self.subTest(card=i):
+                self.assertEqual(large.img.size, (2 * mc.WIDTH, 2 * mc.HEIGHT))
+                self.assertEqual([(n, ln.text) for n, _, ln in large.lines],
+                                 [(n, ln.text) for n, _, ln in natural.lines])
+                self.assertEqual({r.font.size for _, _, ln in large.lines for r in ln.runs},
+                                 {2 * r.font.size for _, _, ln in natural.lines for r in ln.runs})
+                self.assertEqual(mc.check_layout(large), [])
+                self.assertEqual(mc.check_contents(i, large), [])
+                self.assertEqual(mc.check_gif(mc.encode_gif(large.img), large.img, 2), [])
+                # Not the small card enlarged: its text is drawn with the large fonts.
+                enlarged = natural.img.resize(large.img.size, Image.NEAREST)
+                differ = (np.asarray(enlarged) != np.asarray(large.img)).any(axis=-1).mean()
+                self.assertGreater(differ, 0.02, "card %d looks enlarged" % i)
+
+    def test_faults_at_twice_the_size_are_caught(self):
+        natural, large = self.pairs[37]
+        # A line whose last inked column is three pixels past its box (more than the large
+        # fonts' slack of two); ink_box's right edge is exclusive.
+        lines = []
+        for name, box, line in large.lines:
+            if name == "pitfall":
+                line = copy.copy(line)
+                line.runs = [Run(r.x + (box[2] + 4 - max(q.ink_box()[2] for q in line.runs)),
+                                 r.y, r.text, r.font, r.colour) for r in line.runs]
+            lines.append((name, box, line))
+        moved = copy.copy(large)
+        moved.lines = lines
+        self.assertTrue(any("outside box" in p for p in mc.check_layout(moved)))
+        # The natural-size card checked as the large one, and the large one as the small one.
+        small_gif = mc.encode_gif(natural.img)
+        self.assertTrue(any("size" in p for p in mc.check_gif(small_gif, natural.img, 2)))
+        self.assertTrue(any("size" in p for p in mc.check_gif(mc.encode_gif(large.img),
+                                                               large.img, 1)))
+        # Text that the natural-size card broke otherwise cannot be forced into its lines.
+        other = copy.deepcopy(mc.CARDS[37])
+        other["how"] += "发音短促。"
+        with self.assertRaises(LayoutError):
+            mc.draw_card(37, other, 2, natural)
+
+
 class WholeSet(unittest.TestCase):
 
     def test_all_cards_build_clean_distinct_and_repeatable(self):
         gifs, pictures, problems = mc.build_all()
         self.assertEqual(problems, [])
-        self.assertEqual(sorted(gifs), list(range(1, 49)))
-        self.assertEqual(len(set(gifs.values())), 48, "two cards are identical")
+        for k in mc.SCALES:
+            self.assertEqual(sorted(gifs[k]), list(range(1, 49)))
+            self.assertEqual(len(set(gifs[k].values())), 48, "two cards are identical")
         again, _, _ = mc.build_all()
         self.assertEqual(gifs, again, "a second build differs")
 

@@ -41,6 +41,7 @@ class Style:
     cjk: ImageFont.FreeTypeFont
     latin: ImageFont.FreeTypeFont
     colour: Tuple[int, int, int]
+    underline: bool = False
 
     def font_for(self, ch: str) -> ImageFont.FreeTypeFont:
         return self.cjk if uses_cjk_font(ch) else self.latin
@@ -139,6 +140,7 @@ class Run:
     text: str
     font: ImageFont.FreeTypeFont
     colour: Tuple[int, int, int]
+    underline: bool = False
 
     def ink_box(self):
         l, t, r, b = self.font.getbbox(self.text, anchor="ls")
@@ -185,9 +187,20 @@ class Flow:
     def break_lines(self, chars: List[tuple]) -> List[list]:
         """Greedy line filling.  Returns the items of each line: (char, style)
         pairs and ('gap', width) markers for the spaces between words."""
+        return self.break_counted(chars)[0]
+
+    def break_counted(self, chars: List[tuple], counts: Optional[List[int]] = None):
+        """The lines of break_lines, and how many unbreakable pieces each holds.
+
+        Given those counts from another layout of the same text (the card at its
+        natural size), the text breaks after the same pieces instead of where the
+        width runs out: the card drawn at twice the size keeps every line of the
+        card at its natural size, with its own fonts' widths and gaps."""
         atoms = split_atoms(chars)
         lines: List[list] = []
+        pieces: List[int] = []
         cur: list = []
+        pieces_in_line = 0
         limit = self.width - self.first_indent
         pending_space = None
         for a in atoms:
@@ -201,17 +214,28 @@ class Flow:
                 if w:
                     candidate.append(("gap", w))
             candidate.extend(a.chars)
-            if cur and self.measure(candidate) > limit + 1e-6:
+            if counts is None:
+                full = cur and self.measure(candidate) > limit + 1e-6
+            else:
+                full = cur and len(lines) < len(counts) and pieces_in_line == counts[len(lines)]
+            if full:
                 lines.append(cur)
+                pieces.append(pieces_in_line)
                 limit = self.width
                 candidate = list(a.chars)
-            if self.measure(candidate) > limit + 1e-6:
+                pieces_in_line = 0
+            if counts is None and self.measure(candidate) > limit + 1e-6:
                 raise LayoutError("'%s' does not fit in a line of %.1f px" % (a.text, limit))
             cur = candidate
+            pieces_in_line += 1
             pending_space = None
         if cur:
             lines.append(cur)
-        return lines
+            pieces.append(pieces_in_line)
+        if counts is not None and pieces != list(counts):
+            raise LayoutError("the text breaks into lines of %s pieces, not %s"
+                              % (pieces, list(counts)))
+        return lines, pieces
 
     def position(self, line_chars: list, x0: float, baseline: int) -> Line:
         """Turn the characters of one line into runs at absolute positions."""
@@ -220,13 +244,15 @@ class Flow:
         buf = ""
         buf_font = None
         buf_colour = None
+        buf_underline = False
         buf_x = x
         text = ""
         prev = None
 
         def flush():
             if buf:
-                runs.append(Run(int(round(buf_x)), baseline, buf, buf_font, buf_colour))
+                runs.append(Run(int(round(buf_x)), baseline, buf, buf_font, buf_colour,
+                                buf_underline))
 
         for item in line_chars:
             if item[0] == "gap":
@@ -239,10 +265,12 @@ class Flow:
             ch, st = item
             font = st.font_for(ch)
             g = mixed_gap(prev, ch, self.gap) if prev is not None else 0.0
-            if g or font is not buf_font or st.colour != buf_colour:
+            if g or font is not buf_font or st.colour != buf_colour \
+                    or st.underline != buf_underline:
                 flush()
                 x += g
-                buf, buf_font, buf_colour, buf_x = "", font, st.colour, x
+                buf, buf_font, buf_colour, buf_underline, buf_x = \
+                    "", font, st.colour, st.underline, x
             buf += ch
             # Advance by the width of the whole run so far, so that kerning and
             # rounding inside a run match what FreeType draws.

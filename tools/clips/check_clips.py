@@ -1,14 +1,12 @@
-#!/usr/bin/python3
 """Check the 48 phoneme clips in assets/clips/ byte by byte before they are compiled in.
 
-    /usr/bin/python3 tools/clips/check_clips.py [FOLDER]
+    /usr/bin/python3 -m tools.clips.check_clips [FOLDER]
 
 Every NN.wav (01..48) must be a bare RIFF/WAVE file: "RIFF", its size, "WAVE", a 16-byte PCM
 "fmt " chunk, the "data" chunk (plus the pad byte when its length is odd) and nothing else, in
-the format the chart plays for that symbol (22050 Hz 16-bit for 2, 10, 11, 21, 22; 11025 Hz
-8-bit unsigned for all others). The sound itself must last 0.4-2.2 s, start almost at once, begin
-and end at rest, be neither silent nor clipped, and sit at the common loudness. Exits with 1 and
-one line per problem when anything is wrong.
+the format clip_format.py gives for that symbol. The sound itself must last 0.4-2.2 s, start
+almost at once, begin and end at rest, be neither silent nor clipped, and sit at the common
+loudness. Exits with 1 and one line per problem when anything is wrong.
 """
 
 import math
@@ -16,19 +14,15 @@ import os
 import struct
 import sys
 
-FORMAT_B_INDICES = frozenset({2, 10, 11, 21, 22})
-FORMATS = {"A": (11025, 8), "B": (22050, 16)}
+from .clip_format import clip_format
 
 MIN_SECONDS, MAX_SECONDS = 0.4, 2.2
-MAX_TOTAL_BYTES = 900 * 1024
+# The program carries the clips: with them and the pictures it must stay within its 3 MB.
+MAX_TOTAL_BYTES = 1536 * 1024
 PEAK_LIMIT_DB = -1.0          # highest allowed sample, dBFS
 LOUDNESS_DB = (-20.0, -16.0)  # window for the RMS of the sounding part, dBFS
 MAX_LEAD_MS = 30.0            # silence allowed before the sound starts
 EDGE_LIMIT = 2.0 / 128.0      # first and last sample must be this close to rest
-
-
-def expected_format(index):
-    return FORMATS["B" if index in FORMAT_B_INDICES else "A"]
 
 
 def _db(power):
@@ -103,7 +97,7 @@ def check_bytes(raw, index):
         problems.append("fmt chunk is %d bytes, not 16" % fmt_size)
         return problems
     tag, channels, rate, byte_rate, align, bits = struct.unpack_from("<HHIIHH", raw, 20)
-    want_rate, want_bits = expected_format(index)
+    want_rate, want_bits = clip_format(index)
     want = (1, 1, want_rate, want_rate * want_bits // 8, want_bits // 8, want_bits)
     names = ("format tag", "channels", "sample rate", "byte rate", "block align",
              "bits per sample")
@@ -125,6 +119,9 @@ def check_bytes(raw, index):
         return problems
     if size & 1 and raw[-1] != 0:
         problems.append("pad byte after the odd data chunk is %d, not 0" % raw[-1])
+    if align and size % align:
+        problems.append("data chunk of %d bytes is not a whole number of %d-byte samples"
+                        % (size, align))
     if problems:
         return problems
     seconds = size / float(byte_rate)

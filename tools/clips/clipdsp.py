@@ -7,16 +7,13 @@ every run.
 """
 
 import math
+import os
 import struct
 import subprocess
 
 import numpy as np
 
 RATE = 22050
-
-# The two clip formats of the chart: (sample rate, bits per sample).
-FORMAT_A = (11025, 8)
-FORMAT_B = (22050, 16)
 
 
 # --------------------------------------------------------------------------------------------------
@@ -61,20 +58,47 @@ def espeak(phonemes, voice="en-gb-x-rp", speed=175, pitch=50):
     return np.frombuffer(pcm, dtype="<i2").astype(np.float64) / 32768.0
 
 
-def sox_read(path, rate=RATE):
-    """Read any audio file sox understands as mono float at the given rate. sox only decodes;
-    the channels are averaged and the rate converted here, so that sox's own resampler (which
-    differs with the libraries it finds) never touches the samples."""
-    def info(flag):
-        out = subprocess.run(["sox", "--i", flag, str(path)], capture_output=True, check=True,
-                             env=tool_env()).stdout
-        return int(out.decode("ascii", "replace").strip())
-    file_rate, channels = info("-r"), info("-c")
-    cmd = ["sox", "-V1", "-D", str(path), "-t", "f32", "-e", "floating-point", "-b", "32", "-"]
-    out = subprocess.run(cmd, capture_output=True, check=True, env=tool_env()).stdout
+def wav_header(fd, most_chunks=64):
+    """(sample rate, channels, frames) as the header of the RIFF/WAVE file open on `fd` says
+    them, read without decoding: the chunks are walked from the start up to "data", skipping
+    over the others by their sizes. frames is the data chunk's length over the block size (for
+    a compressed encoding, its number of blocks). ValueError when the file is no RIFF/WAVE
+    file or its header is broken."""
+    def read(offset, n):
+        data = os.pread(fd, n, offset)
+        if len(data) < n:
+            raise ValueError("its header ends early, at byte %d" % (offset + len(data)))
+        return data
+    head = read(0, 12)
+    if head[:4] != b"RIFF" or head[8:12] != b"WAVE":
+        raise ValueError("it is not a RIFF/WAVE file (it starts with %r)" % head[:12])
+    offset, fmt = 12, None
+    for _ in range(most_chunks):
+        name, size = struct.unpack("<4sI", read(offset, 8))
+        if name == b"fmt ":
+            if size < 16:
+                raise ValueError("its fmt chunk is %d bytes, not at least 16" % size)
+            fmt = struct.unpack("<HHIIHH", read(offset + 8, 16))
+        elif name == b"data":
+            if fmt is None:
+                raise ValueError("its data chunk comes before its fmt chunk")
+            _, channels, rate, _, align, _ = fmt
+            return rate, channels, size // max(1, align)
+        offset += 8 + size + (size & 1)
+    raise ValueError("no data chunk among its first %d chunks" % most_chunks)
+
+
+def sox_decode(source, filetype, channels, seconds, pass_fds=()):
+    """At most the first `seconds` of an audio file, decoded by sox, as mono float at the file's
+    own rate. sox only decodes and cuts; the channels are averaged here, and the rate is
+    converted by `resample`, so that sox's own resampler (which differs with the libraries it
+    finds) never touches the samples."""
+    cmd = ["sox", "-V1", "-D", "-t", filetype, source, "-t", "f32", "-e", "floating-point",
+           "-b", "32", "-", "trim", "0", "%.6f" % seconds]
+    out = subprocess.run(cmd, capture_output=True, check=True, env=tool_env(),
+                         pass_fds=pass_fds).stdout
     x = np.frombuffer(out[:len(out) // (4 * channels) * 4 * channels], dtype="<f4")
-    x = x.astype(np.float64).reshape(-1, channels).mean(axis=1)
-    return resample(x, file_rate, rate)
+    return x.astype(np.float64).reshape(-1, channels).mean(axis=1)
 
 
 def _bessel_i0(z):

@@ -1,34 +1,33 @@
-#!/usr/bin/python3
 """Build the 48 sound clips of the phonetic chart: assets/clips/01.wav .. 48.wav.
 
 Each clip is one sound as a teacher demonstrates it in class, spoken by espeak-ng's British
 (Received Pronunciation) voice and then edited: vowels and continuants held, plosives given their
-release and a weak schwa, every clip trimmed, faded, brought to one loudness and written in the
-format the chart plays for that symbol.
+release and a weak schwa, every clip trimmed, faded, brought to one loudness and written as
+22050 Hz 16-bit PCM (clip_format.py), the rate espeak-ng speaks at, so that the hiss above 5.5 kHz
+is kept.
 
-    /usr/bin/python3 tools/clips/make_clips.py                       # synthetic set
-    /usr/bin/python3 tools/clips/make_clips.py --recordings DIR      # DIR/NN.wav where present
+    /usr/bin/python3 -m tools.clips.make_clips                       # synthetic set
+    /usr/bin/python3 -m tools.clips.make_clips --recordings DIR      # DIR/NN.wav where present
 
 Run it from the repository root. The output is byte-identical from run to run.
 """
 
 import argparse
 import os
+import stat
 import struct
 import subprocess
 import sys
 
 import numpy as np
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import clipdsp as d  # noqa: E402
-import vowels  # noqa: E402
+from . import clipdsp as d
+from . import fricatives
+from . import vowels
+from .clip_format import byte_rate, clip_format
 
 RP = "en-gb-x-rp"   # the RP voice: open [æ], back [uː], closer [ɪ]
 GB = "en"           # plain British English: its [ɛ] and [ʊ] glide cleanly into [ə]
-
-# Only these five clips are stored as 22050 Hz 16-bit; the others are 11025 Hz 8-bit.
-FORMAT_B_INDICES = frozenset({2, 10, 11, 21, 22})
 
 LONG_VOWEL_MS = 760
 SHORT_VOWEL_MS = 320
@@ -278,10 +277,6 @@ def synthesise(index):
 # --------------------------------------------------------------------------------------------------
 # Shared finishing: the same for synthetic clips and real recordings.
 
-def clip_format(index):
-    return d.FORMAT_B if index in FORMAT_B_INDICES else d.FORMAT_A
-
-
 def trim_recording(x, rate=d.RATE):
     """Cut the silence around a real recording. The sounding part is what lies within 35 dB of
     the loudest 10 ms frame and at least 10 dB above the room noise, judged from the quieter of
@@ -317,12 +312,89 @@ def finish(x, index):
     return d.wav_bytes(d.quantise(y, bits), rate, bits)
 
 
+# What a recording of one sound may be. Its header is read before anything is decoded: a rate
+# that no recorder uses (a header claiming 8 Hz would make the rate conversion gigabytes long),
+# more channels than a microphone setup has, or a length far beyond one sound with some silence
+# around it is refused, with the file named. Of any file only the first MAX_RECORDING_S seconds
+# are decoded (a header may not tell the length), the sound is cut out of them at the file's own
+# rate, and only that cut is converted to 22050 Hz.
+RECORDING_RATES = (8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100, 48000, 64000,
+                   88200, 96000, 176400, 192000)
+MAX_CHANNELS = 8
+MAX_RECORDING_S = 20
+
+
+class RecordingError(ValueError):
+    """A recording that is not one: the message names the file and what is wrong."""
+
+
+def open_recording(path):
+    """A file descriptor of the recording at `path`, or None when there is no such file.
+
+    Anything but a regular file (a folder, a FIFO, a device, a socket, a link to nothing) is
+    refused rather than passed over for the synthetic clip. The file is opened without waiting
+    (a FIFO would block a plain open) and checked on the descriptor, which is then what sox
+    reads, so that the path cannot be swapped for something else in between."""
+    try:
+        fd = os.open(path, os.O_RDONLY | os.O_NONBLOCK | os.O_NOCTTY | os.O_CLOEXEC)
+    except FileNotFoundError:
+        if os.path.lexists(path):
+            raise RecordingError("%s is a link to nothing, not a recording" % path) from None
+        return None
+    except OSError as e:
+        raise RecordingError("%s cannot be read: %s" % (path, e.strerror)) from None
+    mode = os.fstat(fd).st_mode
+    if stat.S_ISREG(mode):
+        return fd
+    os.close(fd)
+    kind = ("a folder" if stat.S_ISDIR(mode) else "a FIFO" if stat.S_ISFIFO(mode)
+            else "a device" if stat.S_ISCHR(mode) or stat.S_ISBLK(mode)
+            else "a socket" if stat.S_ISSOCK(mode) else "not a regular file")
+    raise RecordingError("%s is %s, not a recording: give each clip as a sound file" % (path, kind))
+
+
+def read_recording(path):
+    """The sounding part of the recording at `path` as samples at d.RATE, or None when there is
+    no such file (see RECORDING_RATES for what is refused)."""
+    fd = open_recording(path)
+    if fd is None:
+        return None
+    source = "/dev/fd/%d" % fd
+    try:
+        try:
+            rate, channels, samples = d.wav_header(fd)
+        except ValueError as e:
+            raise RecordingError("%s cannot be read as a recording: %s" % (path, e)) from None
+        if rate not in RECORDING_RATES:
+            raise RecordingError("%s: its header gives a sample rate of %d Hz, not one that "
+                                 "sound is recorded at (%s Hz are taken)"
+                                 % (path, rate, ", ".join(str(r) for r in RECORDING_RATES)))
+        if not 1 <= channels <= MAX_CHANNELS:
+            raise RecordingError("%s: its header gives %d channels (1 to %d are taken)"
+                                 % (path, channels, MAX_CHANNELS))
+        if samples > MAX_RECORDING_S * rate:
+            raise RecordingError("%s lasts %.1f s by its header; a recording of one sound may "
+                                 "last %d s at most: cut it to the sound and a little silence "
+                                 "around it" % (path, samples / float(rate), MAX_RECORDING_S))
+        try:
+            x = d.sox_decode(source, "wav", channels, MAX_RECORDING_S, (fd,))
+        except subprocess.CalledProcessError as e:
+            detail = e.stderr.decode("utf-8", "replace").strip().replace(source, path)
+            raise RecordingError("%s cannot be decoded: %s" % (path, detail)) from None
+    finally:
+        os.close(fd)
+    try:
+        return d.resample(trim_recording(x, rate), rate, d.RATE)
+    except ValueError as e:
+        raise RecordingError("%s: %s" % (path, e)) from None
+
+
 def build(index, recordings=None):
     """Bytes of clip `index`, from DIR/NN.wav when a recordings folder has one."""
     if recordings:
-        path = os.path.join(recordings, "%02d.wav" % index)
-        if os.path.isfile(path):
-            return finish(trim_recording(d.sox_read(path)), index), "recording"
+        x = read_recording(os.path.join(recordings, "%02d.wav" % index))
+        if x is not None:
+            return finish(x, index), "recording"
     return finish(synthesise(index), index), "synthetic"
 
 
@@ -360,14 +432,16 @@ def main(argv=None):
         if source == "recording":
             recorded.append(index)
         symbol = PHONEMES[index - 1][1]
-        rate, bits = clip_format(index)
-        dur = struct.unpack_from("<I", data, 40)[0] / (rate * bits // 8)
+        dur = struct.unpack_from("<I", data, 40)[0] / byte_rate(index)
         print("%02d %-3s %-9s %5.0f ms  %6d bytes" % (index, symbol, source, dur * 1000, len(data)))
     print("total %d bytes in %s" % (total, args.out))
+    # Recordings are the speaker's own sounds: measured and reported, never refused.
     vowel_clips = [i for i in recorded if i in vowels.MONOPHTHONGS or i in vowels.DIPHTHONGS]
     if vowel_clips:
-        # Recordings are the speaker's own vowels: measured and reported, never refused.
         vowels.main([args.out, "--report-only"] + ["--only=%d" % i for i in vowel_clips])
+    hiss_clips = [i for i in recorded if i in fricatives.FRICATIVES]
+    if hiss_clips:
+        fricatives.main([args.out, "--report-only"] + ["--only=%d" % i for i in hiss_clips])
 
 
 if __name__ == "__main__":

@@ -1,7 +1,6 @@
-#!/usr/bin/python3
 """Tests of the vowel measurement and of its verdicts.
 
-    /usr/bin/python3 tools/clips/test_vowels.py
+    /usr/bin/python3 -m tools.clips.test_vowels
 
 Vowels are synthesised here with known formants (a pulse train through a cascade of
 resonators, the classic formant synthesiser), written as clips and measured back: the
@@ -13,17 +12,15 @@ vowels that are not long enough.
 import io
 import os
 import shutil
-import sys
 import tempfile
 import unittest
 from contextlib import redirect_stderr, redirect_stdout
 
 import numpy as np
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import clipdsp as d  # noqa: E402
-import make_clips  # noqa: E402
-import vowels  # noqa: E402
+from . import clipdsp as d
+from . import make_clips
+from . import vowels
 
 RATE = 11025
 

@@ -1,7 +1,6 @@
-#!/usr/bin/python3
 """Measure the vowel qualities of the clips and hold them against measured British English.
 
-    /usr/bin/python3 tools/clips/vowels.py [FOLDER] [--report-only] [--only=N ...]
+    /usr/bin/python3 -m tools.clips.vowels [FOLDER] [--report-only] [--only=N ...]
 
 For each vowel clip the first two formants are measured by linear prediction (LPC) over its
 steady part and placed on the Bark scale. A monophthong must lie nearest to its own vowel among
@@ -25,8 +24,8 @@ import sys
 
 import numpy as np
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import clipdsp as d  # noqa: E402
+from . import clipdsp as d
+from . import report
 
 # Deterding (1997), male means, F1 and F2 in Hz; schwa as explained above.
 REFERENCE = {
@@ -64,7 +63,7 @@ SHORT = (34, 35, 36, 37, 38, 39, 40)
 LONG_TO_SHORT = 1.8
 NEAR_BARK = 1.3          # how close a diphthong's start and end must come to their targets
 
-ANALYSIS_RATE = 11025    # every clip is looked at in the band of format A
+ANALYSIS_RATE = 11025    # the formants are measured in the band up to 5.5 kHz
 ORDER = 12               # 2 coefficients per formant (5-6 below 5.5 kHz) and 2 for the source
 FRAME_MS = 25.0
 HOP_MS = 5.0
@@ -236,26 +235,8 @@ def table(figures):
 
 
 def main(argv=None):
-    argv = sys.argv[1:] if argv is None else argv
-    report_only = "--report-only" in argv
-    only = [int(a.split("=", 1)[1]) for a in argv if a.startswith("--only=")]
-    args = [a for a in argv if not a.startswith("--")]
-    folder = args[0] if args else os.path.join("assets", "clips")
-    figures = measure_folder(folder, only)
-    for line in table(figures):
-        print("vowels: " + line)
-    problems = judge(figures)
-    for p in problems:
-        print("vowels: %s: %s" % ("note" if report_only else "DRIFT", p),
-              file=sys.stdout if report_only else sys.stderr)
-    if problems and not report_only:
-        clips = sorted({p.split(".wav")[0] for p in problems if ".wav" in p})
-        print("vowels: %d problem(s) with the vowels%s" % (
-            len(problems), " of clips " + " ".join(clips) if clips else ""), file=sys.stderr)
-        return 1
-    print("vowels: %d vowel clips measured in %s%s" % (
-        len(figures), folder, "" if problems else ", all where they belong"))
-    return 0
+    return report.main(argv, "vowels", measure_folder, table, judge, "DRIFT", "the vowels",
+                       "vowel clips", ", all where they belong")
 
 
 if __name__ == "__main__":

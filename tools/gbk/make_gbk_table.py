@@ -1,5 +1,4 @@
-#!/usr/bin/env python3
-"""Writes src/settings/gbk_table.inc: the double-byte part of code page 936 (GBK) as a table from
+"""Writes src/formats/gbk_table.inc: the double-byte part of code page 936 (GBK) as a table from
 (lead byte, trail byte) to a Unicode code point, for the program's own settings-file code on systems
 without a GBK service. Deterministic; run from the repository root with /usr/bin/python3.
 
@@ -13,7 +12,7 @@ TRAILS = range(0x40, 0xFF)
 
 def main() -> None:
     ap = argparse.ArgumentParser(description="Writes the GBK table of the settings-file code.")
-    ap.add_argument("--out", default="src/settings/gbk_table.inc")
+    ap.add_argument("--out", default="src/formats/gbk_table.inc")
     args = ap.parse_args()
     values = []
     for lead in LEADS:

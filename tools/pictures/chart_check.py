@@ -15,6 +15,10 @@ only at the encoded file and the rectangle tables, never at how the picture was 
   pixels of all four sides, covers most of it, carries light centred text, and appears nowhere
   outside the labels of its kind;
 * the flat colours of the layout are present as exact palette colours.
+
+The chart drawn at twice its size for 200 % screens (1060 x 918) is checked the same way against
+the rectangles scaled by 2 (scale=2): a spot's pixels x0..x1 become 2 x0 .. 2 x1 + 1, and every
+margin, slack and count of pixels grows with it.
 """
 
 import io
@@ -22,8 +26,8 @@ import io
 import numpy as np
 from PIL import Image
 
-import common
-import hotspots as hs
+from . import common
+from . import hotspots as hs
 
 COLOURS = {
     "page": "#FFF7C6",
@@ -62,13 +66,20 @@ def _bbox(mask):
     return xs.min(), ys.min(), xs.max(), ys.max()
 
 
-def check_file(data):
+def device(box, k):
+    """An inclusive pixel box (x0, y0, x1, y1) of the natural-size picture on the picture drawn
+    at k times the size."""
+    x0, y0, x1, y1 = box
+    return x0 * k, y0 * k, (x1 + 1) * k - 1, (y1 + 1) * k - 1
+
+
+def check_file(data, k=1):
     problems = []
     try:
         info = common.gif_structure(data)
     except ValueError as e:
         return ["not a readable GIF: %s" % e]
-    w, h = hs.CHART_SIZE
+    w, h = hs.CHART_SIZE[0] * k, hs.CHART_SIZE[1] * k
     if info["version"] != "GIF87a":
         problems.append("signature is %s, not GIF87a" % info["version"])
     if (info["width"], info["height"]) != (w, h):
@@ -109,6 +120,12 @@ def check_tables():
     return problems
 
 
+def spot_box(spot):
+    """(x0, y0, x1, y1) of every pixel of a spot, its inclusive edges included."""
+    top, left, width, height = spot
+    return left, top, left + width, top + height
+
+
 def tile_area(spot):
     """(x0, y0, x1, y1) of the pixels the tile colour must cover: the spot without its right
     column and bottom row."""
@@ -141,18 +158,19 @@ def check_glyph(name, ink, reference):
     return []
 
 
-def check_tile(px, index, spot, reference=None):
+def check_tile(px, index, spot, reference=None, k=1):
     problems = []
     name = "symbol %d (%s)" % (index, hs.SYMBOLS[index - 1])
-    x0, y0, x1, y1 = tile_area(spot)
+    x0, y0, x1, y1 = device(tile_area(spot), k)
     area = px[y0:y1 + 1, x0:x1 + 1]
     tile = _is(area, "tile")
     ah, aw = tile.shape
+    corner_px, ring_px = CORNER * k, RING * k
     corner = np.zeros_like(tile)
-    corner[ah - CORNER:, :CORNER] = True
-    corner[ah - CORNER:, aw - CORNER:] = True
+    corner[ah - corner_px:, :corner_px] = True
+    corner[ah - corner_px:, aw - corner_px:] = True
     ring = np.zeros_like(tile)
-    ring[:RING, :] = ring[-RING:, :] = ring[:, :RING] = ring[:, -RING:] = True
+    ring[:ring_px, :] = ring[-ring_px:, :] = ring[:, :ring_px] = ring[:, -ring_px:] = True
     ring &= ~corner
     if not tile[ring].all():
         miss = np.argwhere(ring & ~tile)[0]
@@ -162,29 +180,29 @@ def check_tile(px, index, spot, reference=None):
         problems.append("%s: upper corners are not square tile colour" % name)
     if tile[-1, 0] or tile[-1, -1]:
         problems.append("%s: lower corners are not curved" % name)
-    if not (tile[-1, CORNER:aw - CORNER].all() and tile[ah - CORNER:, 0:RING].any()):
+    if not (tile[-1, corner_px:aw - corner_px].all() and tile[ah - corner_px:, 0:ring_px].any()):
         problems.append("%s: lower edge is not tile colour between the curves" % name)
     # The spot's right column and bottom row are the line between tiles.
-    top, left, width, height = spot
-    gap_col = px[top:top + height + 1, left + width]
-    gap_row = px[top + height, left:left + width + 1]
+    sx0, sy0, sx1, sy1 = device(spot_box(spot), k)
+    gap_col = px[sy0:sy1 + 1, sx1 - k + 1:sx1 + 1]
+    gap_row = px[sy1 - k + 1:sy1 + 1, sx0:sx1 + 1]
     if _is(gap_col, "tile").any() or _is(gap_row, "tile").any():
         problems.append("%s: tile colour on the spot's right column or bottom row" % name)
     # The symbol: dark ink, inside the tile with room to spare, centred.
     dark = area.max(axis=-1) < 96
-    spot_px = px[top:top + height + 1, left:left + width + 1]
+    spot_px = px[sy0:sy1 + 1, sx0:sx1 + 1]
     if (spot_px.max(axis=-1) < 96).sum() != dark.sum():
         problems.append("%s: symbol ink outside the tile" % name)
     box = _bbox(dark)
-    if box is None or dark.sum() < 15:
+    if box is None or dark.sum() < 15 * k * k:
         problems.append("%s: no symbol drawn" % name)
         return problems
     bx0, by0, bx1, by1 = box
-    if bx0 < RING or by0 < RING or bx1 > aw - 1 - RING or by1 > ah - 1 - RING:
+    if bx0 < ring_px or by0 < ring_px or bx1 > aw - 1 - ring_px or by1 > ah - 1 - ring_px:
         problems.append("%s: symbol touches the tile's border" % name)
-    if abs((bx0 + bx1) / 2.0 - (aw - 1) / 2.0) > CENTRE_SLACK:
+    if abs((bx0 + bx1) / 2.0 - (aw - 1) / 2.0) > CENTRE_SLACK * k:
         problems.append("%s: symbol is not centred across the tile" % name)
-    if abs((by0 + by1) / 2.0 - (ah - 1) / 2.0) > CENTRE_SLACK + 3:
+    if abs((by0 + by1) / 2.0 - (ah - 1) / 2.0) > (CENTRE_SLACK + 3) * k:
         problems.append("%s: symbol is far off the tile's middle" % name)
     if dark.sum() < 0.02 * aw * ah:
         problems.append("%s: symbol is too small or faint" % name)
@@ -197,7 +215,7 @@ def check_tile(px, index, spot, reference=None):
             problems += check_glyph(name, half[hb[1]:hb[3] + 1, hb[0]:hb[2] + 1], reference)
     # Everything that is not tile colour lies in the corners or around the symbol.
     near = np.zeros_like(tile)
-    near[max(0, by0 - 1):by1 + 2, max(0, bx0 - 1):bx1 + 2] = True
+    near[max(0, by0 - k):by1 + 1 + k, max(0, bx0 - k):bx1 + 1 + k] = True
     stray = ~tile & ~corner & ~near
     if stray.any():
         p = np.argwhere(stray)[0]
@@ -208,13 +226,13 @@ def check_tile(px, index, spot, reference=None):
     return problems
 
 
-def check_label(px, index, spot):
+def check_label(px, index, spot, k=1):
     problems = []
     name = "category %d (%s)" % (index, hs.CATEGORY_LABELS[index - 1])
     badge = index in hs.BADGE_CATEGORIES
     colour = "badge" if badge else "oval"
-    top, left, width, height = spot
-    x0, y0, x1, y1 = left, top, left + width, top + height
+    x0, y0, x1, y1 = device(spot_box(spot), k)
+    reach = EDGE_REACH * k
     region = px[y0:y1 + 1, x0:x1 + 1]
     body = _is(region, colour)
     box = _bbox(body)
@@ -222,10 +240,10 @@ def check_label(px, index, spot):
         return ["%s: no %s drawn on its rectangle" % (name, colour)]
     bx0, by0, bx1, by1 = box
     rw, rh = x1 - x0, y1 - y0
-    if bx0 > EDGE_REACH or by0 > EDGE_REACH or bx1 < rw - EDGE_REACH or by1 < rh - EDGE_REACH:
+    if bx0 > reach or by0 > reach or bx1 < rw - reach or by1 < rh - reach:
         problems.append("%s: %s spans (%d..%d, %d..%d), not its rectangle (%d..%d, %d..%d)"
                         % (name, colour, x0 + bx0, x0 + bx1, y0 + by0, y0 + by1, x0, x1, y0, y1))
-    around = px[max(0, y0 - 3):y1 + 4, max(0, x0 - 3):x1 + 4]
+    around = px[max(0, y0 - 3 * k):y1 + 1 + 3 * k, max(0, x0 - 3 * k):x1 + 1 + 3 * k]
     if _is(around, colour).sum() != body.sum():
         problems.append("%s: %s extends outside its rectangle" % (name, colour))
     if body.sum() < 0.5 * (rw + 1) * (rh + 1):
@@ -236,19 +254,19 @@ def check_label(px, index, spot):
     else:
         text = region.min(axis=-1) > 200
     tb = _bbox(text)
-    if tb is None or text.sum() < 40:
+    if tb is None or text.sum() < 40 * k * k:
         problems.append("%s: no light text on the label" % name)
         return problems
     tx0, ty0, tx1, ty1 = tb
-    if tx0 < 3 or ty0 < 3 or tx1 > rw - 3 or ty1 > rh - 3:
+    if tx0 < 3 * k or ty0 < 3 * k or tx1 > rw - 3 * k or ty1 > rh - 3 * k:
         problems.append("%s: text runs into the label's edge" % name)
-    if abs((tx0 + tx1) / 2.0 - rw / 2.0) > CENTRE_SLACK or \
-            abs((ty0 + ty1) / 2.0 - rh / 2.0) > CENTRE_SLACK:
+    if abs((tx0 + tx1) / 2.0 - rw / 2.0) > CENTRE_SLACK * k or \
+            abs((ty0 + ty1) / 2.0 - rh / 2.0) > CENTRE_SLACK * k:
         problems.append("%s: text is not centred" % name)
     return problems
 
 
-def check_pixels(img, glyphs=None):
+def check_pixels(img, glyphs=None, k=1):
     problems = []
     px = np.asarray(img.convert("RGB")).astype(np.int64)
     h, w = px.shape[:2]
@@ -257,18 +275,19 @@ def check_pixels(img, glyphs=None):
         if not (pal == _rgb(key)).all(axis=1).any():
             problems.append("palette lacks the exact %s colour %s" % (key, value))
     for i, spot in enumerate(hs.SYMBOL_SPOTS, start=1):
-        problems += check_tile(px, i, spot, glyphs[i - 1] if glyphs is not None else None)
-    for k, spot in enumerate(hs.CATEGORY_SPOTS, start=1):
-        problems += check_label(px, k, spot)
+        problems += check_tile(px, i, spot, glyphs[i - 1] if glyphs is not None else None, k)
+    for c, spot in enumerate(hs.CATEGORY_SPOTS, start=1):
+        problems += check_label(px, c, spot, k)
     # Flat colours that mark spots must not occur anywhere else.
     allowed = {"tile": np.zeros((h, w), bool), "badge": np.zeros((h, w), bool),
                "oval": np.zeros((h, w), bool)}
     for spot in hs.SYMBOL_SPOTS:
-        x0, y0, x1, y1 = tile_area(spot)
+        x0, y0, x1, y1 = device(tile_area(spot), k)
         allowed["tile"][y0:y1 + 1, x0:x1 + 1] = True
-    for k, s in enumerate(hs.CATEGORY_SPOTS, start=1):
-        kind = "badge" if k in hs.BADGE_CATEGORIES else "oval"
-        allowed[kind][s[0]:hs.bottom(s) + 1, s[1]:hs.right(s) + 1] = True
+    for c, s in enumerate(hs.CATEGORY_SPOTS, start=1):
+        kind = "badge" if c in hs.BADGE_CATEGORIES else "oval"
+        x0, y0, x1, y1 = device(spot_box(s), k)
+        allowed[kind][y0:y1 + 1, x0:x1 + 1] = True
     for kind, mask in allowed.items():
         outside = _is(px, kind) & ~mask
         if outside.any():
@@ -278,22 +297,23 @@ def check_pixels(img, glyphs=None):
     # The layout's large flat areas are there in their exact colours.
     for key in ("page", "outline", "cyan", "sky", "strip"):
         n = int(_is(px, key).sum())
-        if n < 1000:
+        if n < 1000 * k * k:
             problems.append("only %d pixels of the %s colour" % (n, key))
-    if _is(px[:106], "header_text").sum() < 300:
+    if _is(px[:106 * k], "header_text").sum() < 300 * k * k:
         problems.append("the header carries no text")
     # The page colour is the ground below the header, e.g. left of the group boxes.
-    if not _is(px[106:, :3], "page").mean() > 0.5:
+    if not _is(px[106 * k:, :3 * k], "page").mean() > 0.5:
         problems.append("the page below the header is not cream")
     return problems
 
 
-def check_chart(data, glyphs=None):
+def check_chart(data, glyphs=None, scale=1):
     """All checks on an encoded chart picture; returns a list of problems.
 
     glyphs, when given, holds for each symbol a boolean mask of its ink as it should appear on
-    its tile; every tile is then compared with it, which also proves the phoneme order."""
-    problems = check_file(data) + check_tables()
+    its tile; every tile is then compared with it, which also proves the phoneme order. scale 2
+    checks the chart drawn for 200 % screens against the rectangles scaled by 2."""
+    problems = check_file(data, scale) + check_tables()
     if problems and not data[:3] == b"GIF":
         return problems
     try:
@@ -303,6 +323,6 @@ def check_chart(data, glyphs=None):
         return problems + ["cannot decode: %s" % e]
     if img.mode != "P" or "transparency" in img.info:
         problems.append("not an opaque palette image (mode %s, info %r)" % (img.mode, img.info))
-    if img.size != hs.CHART_SIZE:
+    if img.size != (hs.CHART_SIZE[0] * scale, hs.CHART_SIZE[1] * scale):
         return problems
-    return problems + check_pixels(img, glyphs)
+    return problems + check_pixels(img, glyphs, scale)

@@ -7,10 +7,8 @@ the flat colours of the artwork stay exact.
 
 import io
 import os
-import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import pinned  # noqa: E402  (before Pillow's fonts: it fixes FreeType's start-up settings)
+from . import pinned  # before Pillow's fonts: it fixes FreeType's start-up settings
 
 import numpy as np  # noqa: E402
 from PIL import Image, ImageDraw  # noqa: E402
@@ -18,6 +16,8 @@ from PIL import Image, ImageDraw  # noqa: E402
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO_ROOT = os.path.dirname(os.path.dirname(HERE))
 ASSETS = os.path.join(REPO_ROOT, "assets")
+# The pictures drawn at twice their size, for 200 % screens, under the same names.
+ASSETS_2X = os.path.join(ASSETS, "2x")
 
 # ---------------------------------------------------------------------------------------------
 # Fonts: the pinned files (pinned.py), by short name: "cjk", "cjk-bold", "dejavu", "dejavu-bold",
@@ -39,18 +39,19 @@ def hex_rgb(text):
 SS = 8  # samples per pixel along each axis
 
 
-def _sample_grid(width, height):
-    offs = (np.arange(SS) + 0.5) / SS
+def _sample_grid(width, height, ss):
+    offs = (np.arange(ss) + 0.5) / ss
     xs = (np.arange(width)[:, None] + offs[None, :]).reshape(-1)
     ys = (np.arange(height)[:, None] + offs[None, :]).reshape(-1)
     return np.meshgrid(xs, ys)
 
 
-def coverage(width, height, inside):
-    """Fraction 0..1 of each pixel covered by the shape; inside(x, y) takes sample arrays."""
-    gx, gy = _sample_grid(width, height)
+def coverage(width, height, inside, ss=SS):
+    """Fraction 0..1 of each pixel covered by the shape; inside(x, y) takes sample arrays;
+    ss samples per pixel along each axis."""
+    gx, gy = _sample_grid(width, height, ss)
     hit = inside(gx, gy).astype(np.float32)
-    return hit.reshape(height, SS, width, SS).mean(axis=(1, 3))
+    return hit.reshape(height, ss, width, ss).mean(axis=(1, 3))
 
 
 def rounded_rect(x0, y0, x1, y1, radii):
@@ -83,12 +84,23 @@ def ellipse(cx, cy, rx, ry):
 
 
 class Canvas:
-    """An RGB float canvas with alpha compositing of coverage masks and text."""
+    """An RGB float canvas with alpha compositing of coverage masks and text.
 
-    def __init__(self, width, height, colour):
-        self.width, self.height = width, height
-        self.px = np.empty((height, width, 3), np.float64)
+    Drawing is described in picture units: the pixels of the picture at its natural size. With
+    scale 2 the canvas holds twice as many pixels along each axis and every shape is resolved on
+    that finer grid (its inside-test is asked at sample points in picture units), fonts come at
+    twice the size and positions are doubled: the picture drawn anew for a 200 % screen, not
+    enlarged. width and height stay in picture units; text masks and ink boxes are in canvas
+    pixels."""
+
+    def __init__(self, width, height, colour, scale=1):
+        self.width, self.height, self.scale = width, height, scale
+        self.px = np.empty((height * scale, width * scale, 3), np.float64)
         self.px[:, :] = hex_rgb(colour) if isinstance(colour, str) else colour
+
+    def font(self, name, size):
+        """A pinned font at `size` picture pixels, in canvas pixels."""
+        return font(name, size * self.scale)
 
     def paint(self, mask, colour, box=(0, 0)):
         """Blend colour over the canvas with the given 0..1 mask placed at box (left, top)."""
@@ -96,7 +108,7 @@ class Canvas:
         h, w = mask.shape
         # Clip to the canvas.
         sx0, sy0 = max(0, -x), max(0, -y)
-        sx1, sy1 = min(w, self.width - x), min(h, self.height - y)
+        sx1, sy1 = min(w, self.px.shape[1] - x), min(h, self.px.shape[0] - y)
         if sx0 >= sx1 or sy0 >= sy1:
             return
         m = mask[sy0:sy1, sx0:sx1, None]
@@ -109,28 +121,35 @@ class Canvas:
         if bounds is None:
             bounds = (0, 0, self.width - 1, self.height - 1)
         x0, y0, x1, y1 = bounds
-        w, h = x1 - x0 + 1, y1 - y0 + 1
-        mask = coverage(w, h, lambda x, y: inside(x + x0, y + y0))
-        self.paint(mask, colour, (x0, y0))
+        k = self.scale
+        w, h = (x1 - x0 + 1) * k, (y1 - y0 + 1) * k
+        # The same sample points as on the natural-size picture (SS to a picture pixel), each
+        # canvas pixel made of the samples that fall in it.
+        mask = coverage(w, h, lambda x, y: inside(x / k + x0, y / k + y0), SS // k)
+        self.paint(mask, colour, (x0 * k, y0 * k))
 
     def rect(self, x0, y0, x1, y1, colour):
         """Solid axis-aligned rectangle covering pixels x0..x1, y0..y1 (exact colour)."""
-        self.px[y0:y1 + 1, x0:x1 + 1] = hex_rgb(colour)
+        k = self.scale
+        self.px[y0 * k:(y1 + 1) * k, x0 * k:(x1 + 1) * k] = hex_rgb(colour)
 
     def text(self, s, fnt, colour, x, y, anchor="mm"):
-        """Draw text with Pillow's anchor convention at (x, y)."""
-        mask, (left, top) = text_mask(s, fnt, x, y, anchor)
+        """Draw text with Pillow's anchor convention at (x, y); fnt from self.font."""
+        mask, (left, top) = text_mask(s, fnt, int(round(x * self.scale)),
+                                      int(round(y * self.scale)), anchor)
         self.paint(mask, colour, (left, top))
 
     def ink_text(self, s, fnt, colour, cx, cy=None, baseline=None):
-        """Draw text centred on its ink: horizontally on cx; vertically on cy, or on a baseline."""
+        """Draw text centred on its ink: horizontally on cx; vertically on cy, or on a baseline
+        (all in picture units); fnt from self.font."""
         mask, ink = text_ink(s, fnt)
         ix0, iy0, ix1, iy1 = ink  # relative to the baseline-left origin
-        left = int(round(cx - (ix1 - ix0) / 2.0))
+        k = self.scale
+        left = int(round(cx * k - (ix1 - ix0) / 2.0))
         if baseline is not None:
-            top = baseline + iy0
+            top = int(round(baseline * k)) + iy0
         else:
-            top = int(round(cy - (iy1 - iy0) / 2.0))
+            top = int(round(cy * k - (iy1 - iy0) / 2.0))
         self.paint(mask, colour, (left, top))
         return left, top, left + (ix1 - ix0) - 1, top + (iy1 - iy0) - 1
 

@@ -1,25 +1,24 @@
-#!/usr/bin/python3
-"""Draws the main window's chart picture (assets/chart.gif, 530 x 459, GIF87a, 256 colours).
+"""Draws the main window's chart picture (assets/chart.gif, 530 x 459, GIF87a, 256 colours), and
+the same chart drawn anew at twice the size for 200 % screens (assets/2x/chart.gif, 1060 x 918).
 
 The chart shows the 48 symbol tiles and the 7 category labels exactly on the rectangles the
-program tests the pointer against (hotspots.py).  After drawing, the generator decodes the GIF it
-is about to write and checks every rectangle (chart_check.py); it writes nothing and exits with
-status 1 when any check fails.
+program tests the pointer against (hotspots.py; on the large chart, those rectangles scaled by
+2).  After drawing, the generator decodes each GIF it is about to write and checks every
+rectangle (chart_check.py); it writes nothing and exits with status 1 when any check fails.
 
-    /usr/bin/python3 tools/pictures/make_chart.py [--out PATH]
+    /usr/bin/python3 -m tools.pictures.make_chart [--out PATH] [--out-2x PATH]
 """
 
 import argparse
+import functools
 import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-
-import pinned  # noqa: E402,F401  (first: it fixes FreeType's start-up settings)
-import chart_check  # noqa: E402
-import common  # noqa: E402
-from common import Canvas, font, rounded_rect, stadium  # noqa: E402
-import hotspots as hs  # noqa: E402
+from . import pinned  # noqa: F401  (first: it fixes FreeType's start-up settings)
+from . import chart_check
+from . import common
+from .common import Canvas, font, rounded_rect, stadium
+from . import hotspots as hs
 
 C = chart_check.COLOURS
 
@@ -69,7 +68,7 @@ def draw_banner(cv):
     cv.rect(x0, y1, x1, y1, BANNER_TRIM)
     cv.rect(x0, y0, x0, y1, BANNER_TRIM)
     cv.rect(x1, y0, x1, y1, BANNER_TRIM)
-    f = font("cjk", 17)
+    f = cv.font("cjk", 17)
     for i, line in enumerate(HEADER_LINES):
         cv.text(line, f, HEADER_TEXT, w // 2, 30 + 25 * i, anchor="mm")
 
@@ -111,8 +110,10 @@ def ink_extent(symbols, f):
     return min(b[1] for b in boxes), max(b[3] for b in boxes)
 
 
-def symbol_font():
-    """The largest size at which every symbol fits its tile with SYMBOL_MARGIN to spare."""
+@functools.lru_cache(maxsize=None)
+def symbol_font(scale=1):
+    """The largest size at which every symbol fits its tile with SYMBOL_MARGIN to spare, chosen
+    on the picture at its natural size; at scale 2, that size doubled."""
     for size in range(32, 12, -1):
         f = font(SYMBOL_FONT, size)
         widths = [common.text_ink(s, f)[1][2] - common.text_ink(s, f)[1][0] for s in hs.SYMBOLS]
@@ -123,17 +124,19 @@ def symbol_font():
             top, bot = ink_extent([hs.SYMBOLS[i - 1] for i in indices], f)
             fits &= bot - top <= height - 2 * SYMBOL_MARGIN
         if fits:
-            return f
+            return font(SYMBOL_FONT, size * scale)
     raise SystemExit("symbols do not fit the tiles")
 
 
-def face_for(symbol, f):
+@functools.lru_cache(maxsize=None)
+def face_for(symbol, scale=1):
     """The font a symbol is drawn with: the chart's symbol font, or a smaller size of it for a
-    symbol that would nearly fill its tile."""
+    symbol that would nearly fill its tile (decided at the natural size, for both scales)."""
+    f = symbol_font()
     ink = common.text_ink(symbol, f)[1]
     if hs.TILE_WIDTH - (ink[2] - ink[0]) < WIDE_SPARE:
-        return font(SYMBOL_FONT, int(round(f.size * WIDE_SCALE)))
-    return f
+        return font(SYMBOL_FONT, int(round(f.size * WIDE_SCALE)) * scale)
+    return font(SYMBOL_FONT, f.size * scale)
 
 
 def raise_for(face, f):
@@ -146,30 +149,31 @@ def raise_for(face, f):
 
 
 def draw_tiles(cv, spots, symbols):
-    f = symbol_font()
+    k = cv.scale
+    f = symbol_font(k)
     for indices, height in symbol_rows():
         # One baseline per row, placed so that the row's highest and lowest ink are equally far
-        # from the tile's top and bottom: letters line up along the row as in print.
+        # from the tile's top and bottom: letters line up along the row as in print. Worked out
+        # in canvas pixels, with the fonts of the canvas.
         top, bot = ink_extent([hs.SYMBOLS[i - 1] for i in indices], f)
         for i in indices:
             x0, y0, x1, y1 = tile_box(spots[i - 1])
-            h = y1 - y0 + 1
+            h = (y1 - y0 + 1) * k
             r = TILE_CORNER
             cv.fill(rounded_rect(x0, y0, x1, y1, (0, 0, r, r)), C["tile"], (x0, y0, x1, y1))
-            baseline = y0 + (h - (bot - top)) // 2 - top
+            baseline = y0 * k + (h - (bot - top)) // 2 - top
             symbol = symbols[i - 1]
-            face = face_for(symbol, f)
+            face = face_for(symbol, k)
             cv.ink_text(symbol, face, C["glyph"], (x0 + x1 + 1) / 2.0,
-                        baseline=baseline - raise_for(face, f))
+                        baseline=(baseline - raise_for(face, f)) / k)
 
 
-def reference_glyphs():
+def reference_glyphs(scale=1):
     """Each symbol's ink as the tiles show it (pixels at least half covered), for the check that
     every tile carries the right symbol."""
-    f = symbol_font()
     out = []
     for s in hs.SYMBOLS:
-        m = common.text_ink(s, face_for(s, f))[0] >= 0.5
+        m = common.text_ink(s, face_for(s, scale))[0] >= 0.5
         ys, xs = m.nonzero()
         out.append(m[ys.min():ys.max() + 1, xs.min():xs.max() + 1])
     return out
@@ -186,22 +190,24 @@ def draw_labels(cv, spots):
             inner = stadium(x0 + 3, y0 + 3, x1 - 3, y1 - 3)
             ring = stadium(x0 + 4, y0 + 4, x1 - 4, y1 - 4)
             cv.fill(lambda x, y: inner(x, y) & ~ring(x, y), "#6F8CFF", (x0, y0, x1, y1))
-            f = font("cjk-bold", 21)
+            f = cv.font("cjk-bold", 21)
             cx = (x0 + x1 + 1) / 2.0
             cy = (y0 + y1 + 1) / 2.0
             for j, ch in enumerate(label):
                 cv.ink_text(ch, f, C["badge_text"], cx, cy + (j - 0.5) * 27)
         else:
             cv.fill(stadium(x0, y0, x1, y1), C["oval"], (x0, y0, x1, y1))
-            f = font("cjk-bold", 15)
+            f = cv.font("cjk-bold", 15)
             cv.ink_text(label, f, C["oval_text"], (x0 + x1 + 1) / 2.0, (y0 + y1 + 1) / 2.0)
 
 
-def render(symbol_spots=hs.SYMBOL_SPOTS, category_spots=hs.CATEGORY_SPOTS, symbols=hs.SYMBOLS):
-    """The chart as an RGB image.  The arguments default to the program's tables; the tests pass
-    others to draw deliberately wrong charts."""
+def render(symbol_spots=hs.SYMBOL_SPOTS, category_spots=hs.CATEGORY_SPOTS, symbols=hs.SYMBOLS,
+           scale=1):
+    """The chart as an RGB image, at its natural size or drawn anew at `scale` times it.  The
+    other arguments default to the program's tables; the tests pass others to draw deliberately
+    wrong charts."""
     w, h = hs.CHART_SIZE
-    cv = Canvas(w, h, C["page"])
+    cv = Canvas(w, h, C["page"], scale)
     draw_banner(cv)
     draw_box(cv, CONSONANT_BOX)
     draw_box(cv, VOWEL_BOX)
@@ -219,17 +225,22 @@ def encode(img):
 def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--out", default=os.path.join(common.ASSETS, "chart.gif"))
+    ap.add_argument("--out-2x", default=os.path.join(common.ASSETS_2X, "chart.gif"))
     args = ap.parse_args(argv)
-    data = encode(render())
-    problems = chart_check.check_chart(data, reference_glyphs())
-    if problems:
-        for p in problems:
-            print("chart check failed: " + p, file=sys.stderr)
-        print("%d problem(s); %s not written" % (len(problems), args.out), file=sys.stderr)
-        return 1
-    common.write_file(args.out, data)
-    print("wrote %s (%d bytes); %d tiles and %d labels checked"
-          % (args.out, len(data), len(hs.SYMBOL_SPOTS), len(hs.CATEGORY_SPOTS)))
+    charts = []
+    for scale, path in ((1, args.out), (2, args.out_2x)):
+        data = encode(render(scale=scale))
+        problems = chart_check.check_chart(data, reference_glyphs(scale), scale)
+        if problems:
+            for p in problems:
+                print("chart check failed (%dx): %s" % (scale, p), file=sys.stderr)
+            print("%d problem(s); nothing written" % len(problems), file=sys.stderr)
+            return 1
+        charts.append((path, data))
+    for path, data in charts:
+        common.write_file(path, data)
+        print("wrote %s (%d bytes); %d tiles and %d labels checked"
+              % (path, len(data), len(hs.SYMBOL_SPOTS), len(hs.CATEGORY_SPOTS)))
     return 0
 
 

@@ -1,4 +1,3 @@
-#!/usr/bin/python3
 """Draws the program icon: a teal rounded square with a white schwa.
 
     assets/icon/fonika.ico       Windows icon with 16, 24, 32, 48, 64 and 256 px images, 32-bit
@@ -10,7 +9,7 @@ Each size is drawn on its own pixel grid (not scaled down from the big one) so t
 icons stay sharp.  The generator reads the icon file back and compares every image with the
 PNG of the same size; it exits with status 1 and writes nothing when they differ.
 
-    /usr/bin/python3 tools/pictures/make_icon.py [--out-dir DIR]
+    /usr/bin/python3 -m tools.pictures.make_icon [--out-dir DIR]
 """
 
 import argparse
@@ -19,12 +18,12 @@ import os
 import struct
 import sys
 
-import numpy as np
-from PIL import Image
+from . import pinned  # noqa: F401  (first: it fixes FreeType's start-up settings)
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import pinned  # noqa: E402,F401  (first: it fixes FreeType's start-up settings)
-import common  # noqa: E402
+import numpy as np  # noqa: E402
+from PIL import Image  # noqa: E402
+
+from . import common  # noqa: E402
 
 TEAL = common.hex_rgb("#008473")
 WHITE = (255, 255, 255)

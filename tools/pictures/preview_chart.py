@@ -1,7 +1,6 @@
-#!/usr/bin/python3
 """Writes PNG views of the chart picture for looking at it by eye.
 
-    /usr/bin/python3 tools/pictures/preview_chart.py [--chart assets/chart.gif] OUTDIR
+    /usr/bin/python3 -m tools.pictures.preview_chart [--chart assets/chart.gif] OUTDIR
 
 OUTDIR receives chart.png, chart-2x.png, frames-odd.png and frames-even.png (the 5-pixel red
 highlight the program draws, centred on the spot edges, on every other symbol plus the category
@@ -12,11 +11,10 @@ import argparse
 import os
 import sys
 
-from PIL import Image
+from . import common  # first: it pins the drawing libraries
+from . import hotspots as hs
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import common  # noqa: E402
-import hotspots as hs  # noqa: E402
+from PIL import Image  # noqa: E402
 
 RED = (255, 0, 0)
 

@@ -1,7 +1,6 @@
-#!/usr/bin/python3
 """Tests of the picture generators and of the chart check.
 
-    /usr/bin/python3 tools/pictures/test_pictures.py
+    /usr/bin/python3 -m tools.pictures.test_pictures
 
 The chart check is only worth something if it rejects wrong charts, so most cases here draw a
 chart that is wrong in one way (a tile a pixel off, a label too short, two symbols swapped, a
@@ -22,18 +21,14 @@ import unittest
 import numpy as np
 from PIL import Image
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
+from . import chart_check
+from . import common
+from . import hotspots as hs
+from . import make_about
+from . import make_chart
+from . import make_icon
+from . import pinned
 
-import chart_check  # noqa: E402
-import common  # noqa: E402
-import hotspots as hs  # noqa: E402
-import make_about  # noqa: E402
-import make_chart  # noqa: E402
-import make_icon  # noqa: E402
-import pinned  # noqa: E402
-
-CARDS_DIR = os.path.join(HERE, "..", "cards")
 
 
 def moved(spots, index, dtop=0, dleft=0, dwidth=0, dheight=0):
@@ -116,6 +111,42 @@ class Chart(unittest.TestCase):
                 self.assertTrue(any(expected in p for p in problems),
                                 "%s not caught: %r" % (name, problems))
 
+    def test_large_chart_passes_and_its_faults_fail(self):
+        # The chart drawn at twice the size, checked against the rectangles scaled by 2. Its
+        # faults are made on the drawn picture, a pixel of the large chart at a time.
+        glyphs = make_chart.reference_glyphs(2)
+        good = make_chart.render(scale=2)
+        self.assertEqual(good.size, (2 * hs.CHART_SIZE[0], 2 * hs.CHART_SIZE[1]))
+        self.assertEqual(chart_check.check_chart(make_chart.encode(good), glyphs, 2), [])
+
+        def edited(spots, change):
+            px = np.asarray(good).copy()
+            boxes = [chart_check.device(chart_check.spot_box(s), 2) for s in spots]
+            regions = [px[y0:y1 + 1, x0:x1 + 1].copy() for x0, y0, x1, y1 in boxes]
+            for (x0, y0, x1, y1), region in zip(boxes, change(regions)):
+                px[y0:y1 + 1, x0:x1 + 1] = region
+            return make_chart.encode(Image.fromarray(px, "RGB"))
+
+        S, C = hs.SYMBOL_SPOTS, hs.CATEGORY_SPOTS
+        grown = [(t - 3, l - 3, w + 6, h + 6) for t, l, w, h in (C[5],)]
+        cases = [
+            ("tile 5 a pixel right", edited([S[4]], lambda r: [np.roll(r[0], 1, axis=1)]),
+             "symbol 5 "),
+            ("tile 40 a pixel up", edited([S[39]], lambda r: [np.roll(r[0], -1, axis=0)]),
+             "symbol 40 "),
+            ("p and t swapped", edited([S[0], S[1]], lambda r: [r[1], r[0]]), "symbol 1 "),
+            ("oval 6 a pixel high", edited(grown, lambda r: [np.roll(r[0], -1, axis=0)]),
+             "category 6 "),
+            ("the chart enlarged", make_chart.encode(make_chart.render().resize(
+                good.size, Image.NEAREST)), "a different symbol"),
+            ("the natural-size chart", self.good, "size"),
+        ]
+        for name, data, expected in cases:
+            with self.subTest(name):
+                problems = chart_check.check_chart(data, glyphs, 2)
+                self.assertTrue(any(expected in p for p in problems),
+                                "%s not caught: %r" % (name, problems[:5]))
+
     def test_flat_colours_are_exact(self):
         px = np.asarray(Image.open(io.BytesIO(self.good)).convert("RGB"))
         # (x, y) samples: page, outline, cyan, sky lane, strip, tile, badge, oval.
@@ -179,11 +210,18 @@ class About(unittest.TestCase):
         return common.gif_bytes(common.quantise(img, colours))
 
     def test_real_pictures_pass(self):
-        logo = self.encode(make_about.draw_logo(), (make_about.WHITE, make_about.TEAL,
-                                                    make_about.TILE, make_about.GREY))
-        author = self.encode(make_about.draw_author(), (make_about.WHITE, make_about.TEAL))
-        self.assertEqual(make_about.logo_problems(logo), [])
-        self.assertEqual(make_about.author_problems(author), [])
+        for k in (1, 2):
+            with self.subTest(scale=k):
+                logo = self.encode(make_about.draw_logo(k), (make_about.WHITE, make_about.TEAL,
+                                                             make_about.TILE, make_about.GREY))
+                author = self.encode(make_about.draw_author(k), (make_about.WHITE,
+                                                                 make_about.TEAL))
+                self.assertEqual(make_about.logo_problems(logo, k), [])
+                self.assertEqual(make_about.author_problems(author, k), [])
+                # The natural-size pictures are not what the large ones must be.
+                if k == 1:
+                    self.assertNotEqual(make_about.logo_problems(logo, 2), [])
+                    self.assertNotEqual(make_about.author_problems(author, 2), [])
 
     def test_blank_or_framed_pictures_fail(self):
         blank_logo = Image.new("RGB", make_about.LOGO_SIZE, "white")
@@ -282,13 +320,15 @@ class Generators(unittest.TestCase):
     }
 
     def run_all(self, out, env):
-        py = sys.executable
-        for script, args in (
-                (os.path.join(HERE, "make_chart.py"), ["--out", os.path.join(out, "chart.gif")]),
-                (os.path.join(HERE, "make_about.py"), ["--out-dir", out]),
-                (os.path.join(HERE, "make_icon.py"), ["--out-dir", os.path.join(out, "icon")]),
-                (os.path.join(CARDS_DIR, "make_cards.py"), ["--out", os.path.join(out, "cards")])):
-            subprocess.run([py, script] + args, check=True, env=env, stdout=subprocess.DEVNULL)
+        for module, args in (
+                ("tools.pictures.make_chart", ["--out", os.path.join(out, "chart.gif"),
+                                               "--out-2x", os.path.join(out, "2x", "chart.gif")]),
+                ("tools.pictures.make_about", ["--out-dir", out]),
+                ("tools.pictures.make_icon", ["--out-dir", os.path.join(out, "icon")]),
+                ("tools.cards.make_cards", ["--out", os.path.join(out, "cards"),
+                                            "--out-2x", os.path.join(out, "2x", "cards")])):
+            subprocess.run([sys.executable, "-m", module] + args, check=True, env=env,
+                           cwd=common.REPO_ROOT, stdout=subprocess.DEVNULL)
         files = {}
         for root, _, names in os.walk(out):
             for n in names:
@@ -305,9 +345,10 @@ class Generators(unittest.TestCase):
         with tempfile.TemporaryDirectory() as a, tempfile.TemporaryDirectory() as b:
             first = self.run_all(a, plain)
             second = self.run_all(b, dict(os.environ, **self.HOSTILE))
-        expected = {"chart.gif", "logo.gif", "author.gif", "icon/fonika.ico"} | \
-            {"icon/fonika-%d.png" % s for s in make_icon.PNG_SIZES} | \
+        pictures = {"chart.gif", "logo.gif", "author.gif"} | \
             {"cards/%02d.gif" % i for i in range(1, 49)}
+        expected = pictures | {"2x/" + name for name in pictures} | {"icon/fonika.ico"} | \
+            {"icon/fonika-%d.png" % s for s in make_icon.PNG_SIZES}
         self.assertEqual(set(first), expected)
         for name in sorted(first):
             with self.subTest(asset=name):

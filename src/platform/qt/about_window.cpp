@@ -1,5 +1,6 @@
 #include "about_window.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -50,7 +51,7 @@ public:
     AboutWidget(QWidget* owner, const AboutWindowDesign& design, Program& program)
         : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint),
           program_(program),
-          logo_(pixmapFromGif(design.logo)),
+          design_(design),
           background_(design.background.red, design.background.green, design.background.blue) {
         setAttribute(Qt::WA_DeleteOnClose);
         setFixedSize(design.outerSize.width, design.outerSize.height);
@@ -60,8 +61,8 @@ public:
             QLabel* label = nullptr;
             switch (control.kind) {
                 case AboutControlKind::pictureBox:
-                    label = new PictureBox(this, program);
-                    label->setPixmap(pixmapFromGif(design.authorPicture));
+                    author_ = new PictureBox(this, program);
+                    label = author_;
                     break;
                 case AboutControlKind::label: {
                     label = new StaticLabel(QString::fromUtf8(control.text.data(), static_cast<qsizetype>(control.text.size())), this);
@@ -77,6 +78,8 @@ public:
             label->setObjectName(QString::fromUtf8(control.name.data(), static_cast<qsizetype>(control.name.size())));
             label->setGeometry(client.x() + control.left, client.y() + control.top, control.width, control.height);
         }
+        // The owner's screen is where the window opens.
+        usePicturesFor(owner != nullptr ? owner->devicePixelRatioF() : qApp->devicePixelRatio());
     }
 
 protected:
@@ -85,6 +88,7 @@ protected:
         painter.fillRect(rect(), background_);
         paintDialogFrame(painter, rect(), palette());
         const QRect client = frameClientRect(rect());
+        if (ratio_ != devicePixelRatioF()) usePicturesFor(devicePixelRatioF());  // moved to another screen
         painter.setClipRect(client);
         painter.drawPixmap(client.topLeft(), logo_);
     }
@@ -102,7 +106,17 @@ protected:
     }
 
 private:
+    // Both pictures for a screen of this ratio, pixel for pixel.
+    void usePicturesFor(qreal ratio) {
+        ratio_ = ratio;
+        logo_ = pixmapForRatio(design_.logo, ratio_);
+        if (author_ != nullptr) author_->setPixmap(pixmapForRatio(design_.authorPicture, ratio_));
+    }
+
     Program& program_;
+    const AboutWindowDesign& design_;
+    QLabel* author_ = nullptr;
+    qreal ratio_ = 0;
     QPixmap logo_;
     QColor background_;
 };

@@ -1,6 +1,9 @@
 #include "autostart_entry.h"
 
+#include <QByteArray>
+#include <QString>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <unistd.h>
 
@@ -41,6 +44,39 @@ std::string escapeValue(const std::string& value) {
     return out;
 }
 
+// Whether the bytes are UTF-8 text: Qt's decoder replaces whatever is not, so only such text
+// comes back from a round trip as it went in.
+bool isUtf8(const std::string& bytes) {
+    const QByteArray original = QByteArray::fromStdString(bytes);
+    return QString::fromUtf8(original).toUtf8() == original;
+}
+
+// The path as the data of sh's printf %b: every backslash and every byte above ASCII as a
+// three-digit octal escape, so that the desktop file holds only ASCII there.
+std::string octalEscaped(const std::string& path) {
+    std::string out;
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '\\' || byte >= 0x80) {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\%03o", static_cast<unsigned>(byte));
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// Decodes its first operand ($0) with printf %b (the dot keeps a trailing line end of the path
+// through the command substitution) and runs it with the other operands.
+constexpr std::string_view decodingShell = "p=$(printf %b. \"$0\") && exec \"${p%.}\" \"$@\"";
+
+// What the launcher shows for the entry, as the program's launcher (org.example.fonika.desktop)
+// names it, and the icon installed with it.
+constexpr std::string_view launcherName = "Fonika(Qira)";
+constexpr std::string_view iconName = FONIKA_APP_ID;
+
 std::optional<std::string> entryPath(const StartEntry& entry) {
     const std::optional<std::string> folder = autostartDirectory();
     if (!folder) return std::nullopt;
@@ -64,9 +100,31 @@ std::string desktopExecValue(const std::string& program, const std::vector<std::
     return escapeValue(parts);
 }
 
+std::string desktopCommand(const std::string& program, const std::vector<std::string>& arguments) {
+    // GLib refuses an entry whose command, as it reads it, names no program that exists, and
+    // it reads the command before it turns %% into %; so a path with a % goes to env, which
+    // systemd's autostart generator reads as well. env would take a path with an = for a
+    // variable, and a desktop file is UTF-8 throughout: such paths go to sh, in escapes.
+    const bool utf8 = isUtf8(program);
+    if (utf8 && program.find('%') == std::string::npos) return desktopExecValue(program, arguments);
+    std::vector<std::string> wrapped;
+    if (utf8 && program.find('=') == std::string::npos) {
+        wrapped = {"env", program};
+    } else {
+        wrapped = {"sh", "-c", std::string(decodingShell), octalEscaped(program)};
+    }
+    wrapped.insert(wrapped.end(), arguments.begin(), arguments.end());
+    return desktopExecValue(wrapped.front(), {wrapped.begin() + 1, wrapped.end()});
+}
+
 std::string desktopEntryText(const StartEntry& entry) {
-    return "[Desktop Entry]\nType=Application\nName=" + escapeValue(entry.name) +
-           "\nExec=" + desktopExecValue(entry.executablePath, {entry.argument}) + "\nTerminal=false\n";
+    std::string text = "[Desktop Entry]\nType=Application\nName=" + std::string(launcherName) +
+                       "\nIcon=" + std::string(iconName) + "\n";
+    // Launchers skip an entry whose TryExec names no program (once the program is removed);
+    // a path that is no UTF-8 cannot be written there, and the entry then goes without.
+    if (isUtf8(entry.executablePath)) text += "TryExec=" + escapeValue(entry.executablePath) + "\n";
+    text += "Exec=" + desktopCommand(entry.executablePath, {entry.argument}) + "\nTerminal=false\n";
+    return text;
 }
 
 Problem AutostartEntry::writeStartEntry(const StartEntry& entry) {

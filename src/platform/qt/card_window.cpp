@@ -27,7 +27,7 @@ public:
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
-    QPixmap picture;
+    PictureBytes card;
     bool movingBySystem = false;  // the window manager is moving the card
 
 protected:
@@ -37,7 +37,13 @@ protected:
         paintDialogFrame(painter, rect(), palette());
         const QRect client = frameClientRect(rect());
         painter.setClipRect(client);
-        painter.drawPixmap(client.topLeft(), picture);
+        // The picture for this screen's ratio, made again only when the card or the ratio changes.
+        if (shownCard_.natural.data() != card.natural.data() || shownRatio_ != devicePixelRatioF()) {
+            shownRatio_ = devicePixelRatioF();
+            shownCard_ = card;
+            picture_ = pixmapForRatio(card, shownRatio_);
+        }
+        painter.drawPixmap(client.topLeft(), picture_);
     }
 
     void closeEvent(QCloseEvent* event) override {
@@ -85,6 +91,9 @@ protected:
 
 private:
     Program& program_;
+    PictureBytes shownCard_;
+    qreal shownRatio_ = 0;
+    QPixmap picture_;
 };
 
 void CardWindow::load() {
@@ -98,9 +107,9 @@ void CardWindow::load() {
 
 bool CardWindow::exists() const { return widget_ != nullptr && owner_.exists(); }
 
-void CardWindow::setPicture(Bytes gif) {
+void CardWindow::setPicture(PictureBytes gif) {
     if (!exists()) return;
-    widget_->picture = pixmapFromGif(gif);
+    widget_->card = gif;
     widget_->update();
 }
 

@@ -1,7 +1,8 @@
 // CardWindow: the owned pop-up that shows one information card.
 //   + a frameless tool window owned by the main window (no taskbar entry, above its owner,
 //     destroyed with it), 309 x 314 outer, with a thin sunken frame painted by itself
-//   + the card picture at the client area's top-left corner, natural size, clipped by the frame
+//   + the card picture at the client area's top-left corner, natural size, clipped by the frame;
+//     on a scaled screen the double picture at that screen's ratio (pictures.h), pixel for pixel
 //   + the four-headed move cursor over the whole card
 //   + shown where the core moved it, and activated, so that it takes the keyboard focus
 //   + its four events: close request (Esc included), loss of activation while shown, left press,
@@ -28,7 +29,7 @@ public:
 
     void load() override;
     bool exists() const override;
-    void setPicture(Bytes gif) override;
+    void setPicture(PictureBytes gif) override;
     Size outerSize() const override;
     void move(std::int32_t left, std::int32_t top) override;
     void show() override;

@@ -34,8 +34,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Menus and tips are Chinese text: without a CJK font they would be empty boxes.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk | fonts-wqy-zenhei | fonts-wqy-microhei")
-# Qt's Wayland platform: the program runs on a Wayland desktop that offers no X display.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+# Qt's Wayland platform: the program runs on a Wayland desktop that offers no X display. xdg-open:
+# the about window's links open the browser and the mail program through it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # PLACEHOLDER contact details, as in the about window: to be replaced before publishing.

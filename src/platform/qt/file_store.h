@@ -8,9 +8,12 @@
 //     the file system has none) with the old file's permissions, every write checked, fsync,
 //     then linked beside the target as "<name>.saving" and renamed over it, and the folder
 //     synced; a missing folder is made first (mode 0700). A failure at any step removes the
-//     temporary file and leaves the old one as it was; one that a crash left is cleared by the
-//     next save
-//   + rewrite in place: posix_fallocate claims the room first, then pwrite, ftruncate and fsync
+//     temporary file and leaves the old one as it was; one that a crash left (or any plain file
+//     or link of its name, never followed) is cleared by the next save, while a folder of its
+//     name is left alone and named as the obstacle
+//   + rewrite in place: the room claimed with filler past the old end, then the new bytes padded
+//     with filler to the file's length in one pwrite, fsync, and only then ftruncate and fsync:
+//     a crash leaves the old settings or the new ones, with blanks at most
 //   - no locking: one copy of the program saves at a time
 #pragma once
 
@@ -23,7 +26,7 @@ public:
     FileFacts inspect(const std::string& path) override;
     FileRead readFile(const std::string& path, std::size_t limit) override;
     FileWrite replaceFile(const std::string& path, std::string_view bytes) override;
-    FileWrite rewriteFile(const std::string& path, std::string_view bytes) override;
+    FileWrite rewriteFile(const std::string& path, std::string_view bytes, std::string_view filler) override;
 };
 
 // The atomic replacement described above.

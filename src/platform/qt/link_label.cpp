@@ -1,6 +1,7 @@
 #include "link_label.h"
 
 #include <QDesktopServices>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QUrl>
 
@@ -23,7 +24,23 @@ LinkLabel::LinkLabel(QWidget* parent, const AboutWindowDesign& design, const Abo
     setLineWidth(1);
     setCursor(Qt::PointingHandCursor);
     setAutoFillBackground(true);
+    fitTextInto(link.width);
     updateColour();
+}
+
+void LinkLabel::fitTextInto(int width) {
+    // Within the sunken edge every link keeps a margin on both sides. A text that would run into
+    // the edge is set a pixel smaller at a time until it fits: a Latin address is wider in the CJK
+    // fonts found on Linux than in the SimSun its box was laid out for.
+    constexpr int margin = 3;
+    const int room = width - 2 * frameWidth() - 2 * margin;
+    QFont smaller = font();
+    int pixels = smaller.pixelSize() > 0 ? smaller.pixelSize() : QFontMetrics(smaller).height();
+    constexpr int smallest = 9;
+    while (QFontMetrics(smaller).horizontalAdvance(text()) > room && pixels > smallest) {
+        smaller.setPixelSize(--pixels);
+    }
+    if (smaller != font()) setFont(smaller);
 }
 
 void LinkLabel::enterEvent(QEnterEvent* event) {

@@ -1,5 +1,6 @@
 // A hyperlink of the about window.
-//   + its text centred on one line inside a thin sunken edge, in the window's font
+//   + its text centred on one line inside a thin sunken edge, in the window's font, with a margin
+//     of 3 px on both sides (a text too wide for that is set smaller until it fits)
 //   + blue, red while the pointer is over it, magenta once it has been opened
 //   + the pointing-hand cursor; a click opens the target through the desktop
 //     (QDesktopServices: the default browser, or the mail program for a mailto: address)
@@ -25,6 +26,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void fitTextInto(int width);
     void updateColour();
 
     const AboutWindowDesign& design_;

@@ -8,6 +8,10 @@
 //   + a close request (close box, Alt+F4, Esc, the session's end) goes to the core; when the core
 //     lets it proceed the window is destroyed: the core hears first that the window is going (the
 //     icon goes), the owned card and about windows go with it, and the message loop ends
+//   + covered: on X, a mapped window of another process above it in the stacking order (the
+//     window manager's _NET_CLIENT_LIST_STACKING, or the root's children where none manages
+//     them) that overlaps it; elsewhere, not the active window
+//   + shown in front: un-minimised, shown, raised and activated
 //   - the title bar is not kept drawn active while the card has the focus: the window manager
 //     draws it
 #pragma once
@@ -30,6 +34,9 @@ public:
     bool exists() const override;
     bool isVisible() const override;
     void setVisible(bool visible) override;
+    bool isMinimised() const override;
+    bool isCovered() const override;
+    void showInFront() override;
     void setAlwaysOnTop(bool onTop) override;
     void setEscCloses(bool escCloses) override { escCloses_ = escCloses; }
     Size outerSize() const override;

@@ -1,8 +1,8 @@
 // The help message box.
 //   + a QMessageBox with the caption and the text (CR LF line ends shown as line breaks), the
-//     warning icon and one OK button
+//     warning icon and one OK button, which reads 确定 (no Qt translation is loaded)
 //   + no owner and not modal: the program's windows keep answering the pointer while it is open;
-//     "system-modal" keeps it above the other windows; showMessage() returns when it is dismissed,
+//     it stays on top of the other windows, as a system-modal box does; showMessage() returns when it is dismissed,
 //     dispatching messages meanwhile (its own event loop)
 #pragma once
 
@@ -12,7 +12,7 @@ namespace fonika::qt {
 
 class MessageBox final : public MessageBoxPort {
 public:
-    void showMessage(std::string_view text, std::string_view caption, const MessageBoxStyle& style) override;
+    void showMessage(std::string_view text, std::string_view caption) override;
 };
 
 }  // namespace fonika::qt

@@ -6,6 +6,9 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include "formats/gif_decoder.h"
+#include "formats/picture_scaling.h"
+
 namespace fonika::embedded {
 // The program icon in its sizes, 16 to 256 pixels (generated from assets/icon/ by the build).
 extern const Bytes appIcon[8];
@@ -71,11 +74,38 @@ private:
     QList<QPixmap> pixmaps_;
 };
 
+// Decoded pixels (0x00RRGGBB) as Qt's 32-bit RGB, whose unused top byte is set.
+QImage imageOf(const std::optional<DecodedImage>& decoded) {
+    if (!decoded) return {};
+    QImage image(decoded->width, decoded->height, QImage::Format_RGB32);
+    if (image.isNull()) return {};
+    const std::uint32_t* source = decoded->pixels.data();
+    for (int y = 0; y < decoded->height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < decoded->width; ++x) row[x] = 0xFF000000u | *source++;
+    }
+    return image;
+}
+
 }  // namespace
 
-QImage imageFromGif(Bytes gif) { return readImage(gif, "gif"); }
+// The program's own decoder, as on Windows: Qt's image reader would first load and read every
+// image-format plugin on the system, which puts off the first paint of the chart by some
+// milliseconds.
+QImage imageFromGif(Bytes gif) { return imageOf(decodeGif(gif)); }
 
 QPixmap pixmapFromGif(Bytes gif) { return QPixmap::fromImage(imageFromGif(gif)); }
+
+DisplayScale scaleOfRatio(qreal devicePixelRatio) { return DisplayScale{qRound(96 * devicePixelRatio)}; }
+
+QImage imageForScale(const PictureBytes& picture, DisplayScale scale) { return imageOf(decodeForScale(picture, scale)); }
+
+QPixmap pixmapForRatio(const PictureBytes& picture, qreal devicePixelRatio) {
+    const DisplayScale scale = scaleOfRatio(devicePixelRatio);
+    QPixmap pixmap = QPixmap::fromImage(imageForScale(picture, scale));
+    pixmap.setDevicePixelRatio(scale.factor());
+    return pixmap;
+}
 
 QList<QImage> programIconImages() {
     QList<QImage> images;

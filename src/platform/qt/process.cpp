@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <limits.h>
 #include <unistd.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace fonika::qt {
 
@@ -68,6 +71,11 @@ void Process::exitProcess(int exitCode) {
     // At once: the settings are already on disk (each save is an atomic replace); the X server
     // takes the windows and the tray icon away with the connection.
     std::fflush(nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+    // A build with AddressSanitizer looks for leaked memory here, as ending at once skips the exit
+    // handlers where it would look.
+    __lsan_do_leak_check();
+#endif
     ::_exit(exitCode);
 }
 

@@ -12,6 +12,8 @@ public:
     std::int32_t cursorScreenY() const override;
     std::int32_t screenWidth() const override;
     std::int32_t screenHeight() const override;
+    // Qt's coordinates are logical pixels on every screen, which are the program's design pixels.
+    DisplayScale scaleAtCursor() const override { return {}; }
 };
 
 }  // namespace fonika::qt

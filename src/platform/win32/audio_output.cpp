@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/win32/process_facts.h"
 #include "platform/win32/system_library.h"
 
 namespace fonika::win32 {
@@ -42,6 +43,31 @@ const WaveOut& wave() {
     return functions;
 }
 
+// The priority the system gives audio threads, for as long as the output's thread runs: the
+// multimedia class scheduler's "Pro Audio" task (avrt.dll, Vista and later; looked up at run time,
+// as XP has none), and where that cannot be had the highest priority of a normal process. A busy
+// machine then still gives the thread its turn when a buffer is done.
+class AudioThreadPriority {
+public:
+    AudioThreadPriority() {
+        using Join = HANDLE(WINAPI*)(LPCWSTR, LPDWORD);
+        static const auto join = systemFunction<Join>(L"avrt.dll", "AvSetMmThreadCharacteristicsW");
+        DWORD taskIndex = 0;
+        if (join != nullptr) task_ = join(L"Pro Audio", &taskIndex);
+        if (task_ == nullptr) SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
+    }
+    ~AudioThreadPriority() {
+        using Leave = BOOL(WINAPI*)(HANDLE);
+        static const auto leave = systemFunction<Leave>(L"avrt.dll", "AvRevertMmThreadCharacteristics");
+        if (task_ != nullptr && leave != nullptr) leave(task_);
+    }
+    AudioThreadPriority(const AudioThreadPriority&) = delete;
+    AudioThreadPriority& operator=(const AudioThreadPriority&) = delete;
+
+private:
+    HANDLE task_ = nullptr;
+};
+
 WAVEFORMATEX outputFormat() {
     WAVEFORMATEX format{};
     format.wFormatTag = WAVE_FORMAT_PCM;
@@ -56,23 +82,33 @@ WAVEFORMATEX outputFormat() {
 }  // namespace
 
 AudioOutput::AudioOutput()
-    : mixer_([this] { SetEvent(wakeUp_); }),
-      wakeUp_(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
+    : wakeUp_(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
       bufferDone_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
-    thread_ = std::thread([this] { run(); });
+    std::string reason;
+    if (!thread_.start([this] { run(); }, reason)) {
+        // The clips go unheard, as without a sound device; the program runs on.
+        debuggerLine("Fonika: no thread could be started for the sound (" + reason + "), so the program runs silent.");
+    }
 }
 
 AudioOutput::~AudioOutput() {
-    stopping_ = true;
-    SetEvent(wakeUp_);
-    SetEvent(bufferDone_);
-    if (thread_.joinable()) thread_.join();
+    detach();
     CloseHandle(wakeUp_);
     CloseHandle(bufferDone_);
 }
 
-void AudioOutput::stopAllClips() {
-    mixer_.stopAllClips();
+void AudioOutput::detach() {
+    stopping_ = true;
+    SetEvent(wakeUp_);
+    SetEvent(bufferDone_);
+    thread_.join();
+    mixer_.store(nullptr);
+}
+
+void AudioOutput::clipStarted(Bytes /*clip*/) { SetEvent(wakeUp_); }
+
+void AudioOutput::clipsStopped() {
+    SetEvent(wakeUp_);
     SetEvent(bufferDone_);  // a stream that plays drops its queue at once
 }
 
@@ -97,11 +133,17 @@ void AudioOutput::close(HWAVEOUT device) {
 }
 
 void AudioOutput::run() {
+    // Named for debuggers and process viewers (Windows 10 1607 and later).
+    using Describe = HRESULT(WINAPI*)(HANDLE, PCWSTR);
+    static const auto describe = systemFunction<Describe>(L"kernel32.dll", "SetThreadDescription");
+    if (describe != nullptr) describe(GetCurrentThread(), L"Fonika sound output");
+    const AudioThreadPriority priority;
     HWAVEOUT standby = nullptr;  // opened, never started: ready for the next clip
     while (!stopping_) {
         WaitForSingleObject(wakeUp_, INFINITE);
         if (stopping_) break;
-        if (!mixer_.isPlaying()) {  // prepare(), or a clip that was stopped before it was heard
+        Mixer* mixer = mixer_.load();
+        if (mixer == nullptr || !mixer->isPlaying()) {  // prepare(), or a clip that was stopped before it was heard
             if (standby == nullptr && !open(standby)) standby = nullptr;
             continue;
         }
@@ -109,11 +151,11 @@ void AudioOutput::run() {
         if (device == nullptr && !open(device)) {
             // No sound device: the clip goes unheard, the program runs on.
             std::array<std::int16_t, bufferFrames> discard;
-            while (mixer_.pull(discard.data(), discard.size(), &stopsSeen_) > 0) {
+            while (mixer->pull(discard.data(), discard.size(), &stopsSeen_) > 0) {
             }
             continue;
         }
-        stream(device);
+        stream(*mixer, device);
         // A stream that has played keeps the sound system's clock ticking (under Wine hundreds of
         // wake-ups a second) even once stopped; one that has not yet started does not.
         close(device);
@@ -140,12 +182,12 @@ void AudioOutput::dropQueued(HWAVEOUT device) {
     for (Buffer& buffer : buffers_) buffer.queued = false;
 }
 
-void AudioOutput::fill(HWAVEOUT device) {
+void AudioOutput::fill(Mixer& mixer, HWAVEOUT device) {
     // Stopped since the last samples went out: those still queued go, and the samples pulled
     // next (the first after the stop) are the next to be heard. Asked with no samples first, for
     // when every buffer is queued.
     std::uint32_t stops = stopsSeen_;
-    mixer_.pull(nullptr, 0, &stops);
+    mixer.pull(nullptr, 0, &stops);
     if (stops != stopsSeen_) {
         stopsSeen_ = stops;
         dropQueued(device);
@@ -154,7 +196,7 @@ void AudioOutput::fill(HWAVEOUT device) {
     while (true) {
         auto free = std::find_if(buffers_.begin(), buffers_.end(), [](const Buffer& b) { return !b.queued; });
         if (free == buffers_.end()) break;
-        const std::size_t carried = mixer_.pull(free->samples.data(), free->samples.size(), &stops);
+        const std::size_t carried = mixer.pull(free->samples.data(), free->samples.size(), &stops);
         if (stops != stopsSeen_) {
             stopsSeen_ = stops;
             dropQueued(device);
@@ -169,13 +211,13 @@ void AudioOutput::fill(HWAVEOUT device) {
     if (paused) wave().restart(device);
 }
 
-void AudioOutput::stream(HWAVEOUT device) {
+void AudioOutput::stream(Mixer& mixer, HWAVEOUT device) {
     const HANDLE events[] = {bufferDone_, wakeUp_};
     while (!stopping_) {
         for (Buffer& buffer : buffers_) {
             if (buffer.queued && (buffer.header.dwFlags & WHDR_DONE)) buffer.queued = false;
         }
-        fill(device);
+        fill(mixer, device);
         if (std::none_of(buffers_.begin(), buffers_.end(), [](const Buffer& b) { return b.queued; })) return;
         WaitForMultipleObjects(2, events, FALSE, INFINITE);
     }

@@ -2,7 +2,6 @@
 
 #include "chart/card.h"
 #include "platform/win32/drag.h"
-#include "platform/win32/window_up.h"
 #include "platform/win32/window_proc.h"
 
 namespace fonika::win32 {
@@ -11,14 +10,14 @@ namespace {
 constexpr wchar_t className[] = L"FonikaCardWindow";
 }  // namespace
 
-CardWindow::CardWindow(HINSTANCE instance, const CardWindowDesign& design, const MainWindow& owner,
+CardWindow::CardWindow(HINSTANCE instance, const CardWindowDesign& design, MainWindow& owner,
                        ProgramBinding& binding)
     : instance_(instance), design_(design), owner_(owner), binding_(binding) {}
 
 void CardWindow::load() {
     // Nothing shows the card before the message loop runs: it is made then, at no cost to the
     // first window.
-    whenWindowIsUp([this] { create(); });
+    owner_.whenUp([this] { create(); });
 }
 
 void CardWindow::create() {
@@ -27,19 +26,34 @@ void CardWindow::create() {
                                     .cursor = LoadCursorW(nullptr, IDC_SIZEALL),
                                     .background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)});
 
-    const int width = design_.outerSize.width;
-    const int height = design_.outerSize.height;
+    scale_ = scaleOfPrimaryScreen();
+    const int width = scale_.toScreen(design_.outerSize.width);
+    const int height = scale_.toScreen(design_.outerSize.height);
     const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
     const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
     CreateWindowExW(WS_EX_CLIENTEDGE, className, L"", WS_POPUP | WS_DLGFRAME, left, top, width, height,
                     owner_.handle(), nullptr, instance_, this);
+    if (hwnd_ != nullptr) useScale(scaleOfWindow(hwnd_));
 }
 
-void CardWindow::setPicture(Bytes gif) {
+void CardWindow::useScale(DisplayScale scale) {
+    if (scale == scale_) return;
+    scale_ = scale;
+    SetWindowPos(hwnd_, nullptr, 0, 0, scale_.toScreen(design_.outerSize.width),
+                 scale_.toScreen(design_.outerSize.height), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CardWindow::setPicture(PictureBytes gif) {
     if (!exists()) return;
-    if (gif.data() != shownBytes_.data() || gif.size() != shownBytes_.size()) {
-        picture_ = Picture(gif);
+    // Shown next beside the pointer: at the scale of the screen there.
+    POINT pointer{};
+    GetCursorPos(&pointer);
+    useScale(scaleAtPoint(pointer));
+    const bool same = gif.natural.data() == shownBytes_.natural.data() && gif.natural.size() == shownBytes_.natural.size();
+    if (!same || !(pictureScale_ == scale_) || picture_.empty()) {
+        picture_ = Picture(gif, scale_);
         shownBytes_ = gif;
+        pictureScale_ = scale_;
     }
     InvalidateRect(hwnd_, nullptr, TRUE);
     UpdateWindow(hwnd_);
@@ -98,6 +112,14 @@ LRESULT CardWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_RBUTTONDOWN:
         onCardRightPress(binding_.program());
+        return 0;
+    case WM_DPICHANGED:
+        useScale(scaleOfMessage(wParam));
+        if (!shownBytes_.natural.empty()) {
+            picture_ = Picture(shownBytes_, scale_);
+            pictureScale_ = scale_;
+        }
+        InvalidateRect(hwnd_, nullptr, TRUE);
         return 0;
     default:
         break;

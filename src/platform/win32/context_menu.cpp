@@ -31,18 +31,4 @@ std::optional<std::int32_t> ContextMenu::popUpMenu(const std::vector<MenuEntry>&
     return static_cast<std::int32_t>(chosen);
 }
 
-void MessageBoxes::showMessage(std::string_view text, std::string_view caption, const MessageBoxStyle& style) {
-    UINT flags = 0;
-    switch (style.icon) {
-    case MessageIcon::exclamation:
-        flags |= MB_ICONEXCLAMATION;
-        break;
-    }
-    flags |= style.okButtonOnly ? MB_OK : MB_OKCANCEL;
-    if (style.systemModal) flags |= MB_SYSTEMMODAL;
-    const std::wstring wideText = widen(text);
-    const std::wstring wideCaption = widen(caption);
-    MessageBoxW(style.hasOwner ? owner_.handle() : nullptr, wideText.c_str(), wideCaption.c_str(), flags);
-}
-
 }  // namespace fonika::win32

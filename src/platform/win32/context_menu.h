@@ -1,8 +1,8 @@
-// The context menu and the help box.
+// The context menu.
 // Implements: MenuPort: a pop-up menu built afresh from the entries (text items with check marks
 // and greyed state, separators), tracked modally by TrackPopupMenu at the given point with the
 // main window as owner, both mouse buttons choosing; the chosen id is returned and the menu is
-// destroyed. MessageBoxPort: MessageBoxW with the style's icon, buttons, modality and owner.
+// destroyed.
 // Does not: run commands; the core runs the chosen item's command after the menu has closed.
 #pragma once
 
@@ -18,15 +18,6 @@ public:
     explicit ContextMenu(const MainWindow& owner) : owner_(owner) {}
     std::optional<std::int32_t> popUpMenu(const std::vector<MenuEntry>& entries, std::int32_t left,
                                           std::int32_t top) override;
-
-private:
-    const MainWindow& owner_;
-};
-
-class MessageBoxes final : public MessageBoxPort {
-public:
-    explicit MessageBoxes(const MainWindow& owner) : owner_(owner) {}
-    void showMessage(std::string_view text, std::string_view caption, const MessageBoxStyle& style) override;
 
 private:
     const MainWindow& owner_;

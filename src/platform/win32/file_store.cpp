@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/win32/system_library.h"
 #include "platform/win32/text.h"
 
 namespace fonika::win32 {
@@ -14,7 +15,56 @@ constexpr DWORD keptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
 
 bool isNotFound(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
 
-FileWrite failure(FileStatus status, DWORD error) { return {status, systemErrorText(error)}; }
+FileWrite failure(FileStatus status, DWORD error) { return {status, systemErrorText(error), {}}; }
+
+// `filler` over and over, cut to `length` bytes.
+std::string filled(std::string_view filler, std::size_t length) {
+    std::string out;
+    out.reserve(length + filler.size());
+    while (out.size() < length) out.append(filler.empty() ? std::string_view(" ") : filler);
+    out.resize(length);
+    return out;
+}
+
+// The temporary file, made new: never opened through whatever holds its name. A plain file or a
+// link of that name (left by a crash, or put there) has a new file of a name of its own moved over
+// it: the entry is replaced, and nothing it leads to is opened or removed (Wine shows a Unix link
+// as the file it leads to, and removes that file when asked to delete the link). A folder of that
+// name is left alone and named as the obstacle.
+FileWrite createTemporary(const std::wstring& temporary, DWORD attributes, HANDLE& file) {
+    auto create = [&](const std::wstring& name) {
+        // Held open, shared only for the moves, until it has replaced the old file.
+        return CreateFileW(name.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                           attributes | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    };
+    auto refused = [](DWORD error) {
+        const bool folderRefuses = error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT;
+        return failure(folderRefuses ? FileStatus::noTemporary : FileStatus::failed, error);
+    };
+    file = create(temporary);
+    if (file != INVALID_HANDLE_VALUE) return {FileStatus::done, {}, {}};
+    DWORD error = GetLastError();
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return refused(error);
+    const DWORD there = GetFileAttributesW(temporary.c_str());
+    const bool link = there != INVALID_FILE_ATTRIBUTES && (there & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    if (there != INVALID_FILE_ATTRIBUTES && (there & FILE_ATTRIBUTE_DIRECTORY) != 0 && !link) {
+        return {FileStatus::failed, "is a folder", narrow(temporary)};
+    }
+    const std::wstring own = temporary + L"." + std::to_wstring(GetCurrentProcessId());
+    file = create(own);
+    if (file == INVALID_HANDLE_VALUE) return refused(GetLastError());
+    if (!MoveFileExW(own.c_str(), temporary.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        error = GetLastError();
+        CloseHandle(file);
+        file = INVALID_HANDLE_VALUE;
+        DeleteFileW(own.c_str());
+        FileWrite stuck = failure(FileStatus::failed, error);
+        stuck.reason = "could not be replaced (" + stuck.reason + ")";
+        stuck.obstacle = narrow(temporary);
+        return stuck;
+    }
+    return {FileStatus::done, {}, {}};
+}
 
 class Handle {
 public:
@@ -41,11 +91,17 @@ bool isDiskFile(HANDLE file) {
     return GetFileInformationByHandle(file, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-std::wstring finalPath(HANDLE file) {
+// The full path of the file a link leads to; empty when it cannot be known. XP has no symbolic
+// links to files (and no GetFinalPathNameByHandleW, Vista's, looked up here): there a path names
+// the file itself.
+std::wstring finalPath(HANDLE file, const std::wstring& opened) {
+    using FinalPathName = DWORD(WINAPI*)(HANDLE, LPWSTR, DWORD, DWORD);
+    constexpr DWORD normalisedDosPath = 0;  // FILE_NAME_NORMALIZED | VOLUME_NAME_DOS
+    static const auto finalPathName = systemFunction<FinalPathName>(L"kernel32.dll", "GetFinalPathNameByHandleW");
+    if (finalPathName == nullptr) return opened;
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD length = GetFinalPathNameByHandleW(file, path.data(), static_cast<DWORD>(path.size()),
-                                                       FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        const DWORD length = finalPathName(file, path.data(), static_cast<DWORD>(path.size()), normalisedDosPath);
         if (length == 0) return {};
         if (length < path.size()) {
             path.resize(length);
@@ -124,7 +180,7 @@ FileFacts FileStore::inspect(const std::string& path) {
     BY_HANDLE_FILE_INFORMATION info{};
     GetFileInformationByHandle(file.get(), &info);
     if (facts.isLink) {
-        const std::wstring target = finalPath(file.get());
+        const std::wstring target = finalPath(file.get(), wide);
         if (target.empty()) {
             facts.kind = FileKind::other;
             return facts;
@@ -178,14 +234,10 @@ FileWrite FileStore::replaceFile(const std::string& path, std::string_view bytes
     }
     const DWORD old = GetFileAttributesW(target.c_str());
     const DWORD kept = old == INVALID_FILE_ATTRIBUTES ? 0 : (old & keptAttributes);
-    // Held open, shared only for the move itself, until it has replaced the old file.
-    Handle file(CreateFileW(temporary.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS,
-                            kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.valid()) {
-        const DWORD error = GetLastError();
-        const bool folderRefuses = error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT;
-        return failure(folderRefuses ? FileStatus::noTemporary : FileStatus::failed, error);
-    }
+    HANDLE made = INVALID_HANDLE_VALUE;
+    const FileWrite created = createTemporary(temporary, kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL, made);
+    if (created.status != FileStatus::done) return created;
+    Handle file(made);
     auto fail = [&](DWORD error) {
         file.close();
         DeleteFileW(temporary.c_str());
@@ -198,10 +250,10 @@ FileWrite FileStore::replaceFile(const std::string& path, std::string_view bytes
         return fail(GetLastError());
     }
     file.close();
-    return {FileStatus::done, {}};
+    return {FileStatus::done, {}, {}};
 }
 
-FileWrite FileStore::rewriteFile(const std::string& path, std::string_view bytes) {
+FileWrite FileStore::rewriteFile(const std::string& path, std::string_view bytes, std::string_view filler) {
     Handle file(CreateFileW(widen(path).c_str(), GENERIC_WRITE, shareAll, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) return failure(FileStatus::failed, GetLastError());
@@ -211,9 +263,10 @@ FileWrite FileStore::rewriteFile(const std::string& path, std::string_view bytes
     const auto length = static_cast<LONGLONG>(bytes.size());
     DWORD error = ERROR_SUCCESS;
     if (length > size.QuadPart) {
-        // Claim the room with zeros past the old end; a full disk cuts the file back unchanged.
-        const std::string zeros(static_cast<std::size_t>(length - size.QuadPart), '\0');
-        if (!seek(file.get(), size.QuadPart) || !writeAll(file.get(), zeros, error) ||
+        // Claim the room with filler past the old end: the old bytes and blanks. A full disk cuts
+        // the file back unchanged.
+        if (!seek(file.get(), size.QuadPart) ||
+            !writeAll(file.get(), filled(filler, static_cast<std::size_t>(length - size.QuadPart)), error) ||
             !FlushFileBuffers(file.get())) {
             if (error == ERROR_SUCCESS) error = GetLastError();
             seek(file.get(), size.QuadPart);
@@ -221,14 +274,19 @@ FileWrite FileStore::rewriteFile(const std::string& path, std::string_view bytes
             return failure(FileStatus::failed, error);
         }
     }
-    if (!seek(file.get(), 0) || !writeAll(file.get(), bytes, error)) {
+    // The new bytes over the whole of the old ones in one write: the new bytes and blanks.
+    std::string padded(bytes);
+    if (length < size.QuadPart) padded += filled(filler, static_cast<std::size_t>(size.QuadPart - length));
+    if (!seek(file.get(), 0) || !writeAll(file.get(), padded, error) || !FlushFileBuffers(file.get())) {
         return failure(FileStatus::failed, error != ERROR_SUCCESS ? error : GetLastError());
     }
-    if (!seek(file.get(), length) || !SetEndOfFile(file.get()) || !FlushFileBuffers(file.get())) {
+    // Only then cut to the new length.
+    if (length < size.QuadPart &&
+        (!seek(file.get(), length) || !SetEndOfFile(file.get()) || !FlushFileBuffers(file.get()))) {
         return failure(FileStatus::failed, GetLastError());
     }
     if (!file.close()) return failure(FileStatus::failed, GetLastError());
-    return {FileStatus::done, {}};
+    return {FileStatus::done, {}, {}};
 }
 
 }  // namespace fonika::win32

@@ -49,8 +49,8 @@ bool openThroughShell(const std::wstring& target) {
     return started(execute(nullptr, L"open", browser.c_str(), argument.c_str(), nullptr, SW_SHOWNORMAL));
 }
 
-Hyperlink::Hyperlink(const AboutControl& control, HFONT font, const LinkColours& colours)
-    : control_(control), font_(font), colours_(colours), text_(widen(control.text)) {}
+Hyperlink::Hyperlink(const AboutControl& control, const LinkColours& colours)
+    : control_(control), colours_(colours), text_(widen(control.text)) {}
 
 void Hyperlink::registerClass(HINSTANCE instance) {
     registerWindowClass(instance, {.name = className, .procedure = windowProc,
@@ -58,10 +58,11 @@ void Hyperlink::registerClass(HINSTANCE instance) {
                                    .background = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))});
 }
 
-void Hyperlink::create(HWND parent, HINSTANCE instance) {
+HWND Hyperlink::create(HWND parent, HINSTANCE instance) {
     const std::wstring name = widen(control_.name);
     CreateWindowExW(WS_EX_STATICEDGE, className, name.c_str(), WS_CHILD | WS_VISIBLE, control_.left,
                     control_.top, control_.width, control_.height, parent, nullptr, instance, this);
+    return hwnd_;
 }
 
 void Hyperlink::onPaint() {
@@ -101,6 +102,12 @@ LRESULT Hyperlink::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
         onPaint();
         return 0;
+    case WM_SETFONT:
+        font_ = reinterpret_cast<HFONT>(wParam);
+        if (LOWORD(lParam) != 0) InvalidateRect(hwnd_, nullptr, TRUE);
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(font_);
     case WM_MOUSEMOVE:
         setHover(true);
         return 0;

@@ -1,6 +1,6 @@
 // The about window's hyperlinks: a small owner-painted child control.
 // Implements: the link text centred on one line inside a thin sunken edge (WS_EX_STATICEDGE), in
-// the about window's font on white; blue, red while the pointer is over it (TrackMouseEvent tells
+// the font the about window gives it (WM_SETFONT) on white; blue, red while the pointer is over it (TrackMouseEvent tells
 // when it leaves), magenta once it has been opened; the hand cursor. A click (press and release
 // on the link) asks the shell to open the link's text ("open" verb; "mailto:" addresses open a
 // new message); when the shell cannot, the program registered for web pages is run with the
@@ -24,12 +24,13 @@ struct LinkColours {
 
 class Hyperlink {
 public:
-    Hyperlink(const AboutControl& control, HFONT font, const LinkColours& colours);
+    Hyperlink(const AboutControl& control, const LinkColours& colours);
     Hyperlink(const Hyperlink&) = delete;
     Hyperlink& operator=(const Hyperlink&) = delete;
 
     static void registerClass(HINSTANCE instance);
-    void create(HWND parent, HINSTANCE instance);
+    // Made at the design's place and size; the window returned.
+    HWND create(HWND parent, HINSTANCE instance);
 
 private:
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -39,7 +40,7 @@ private:
     void open();
 
     const AboutControl& control_;
-    HFONT font_;
+    HFONT font_ = nullptr;
     LinkColours colours_;
     std::wstring text_;
     HWND hwnd_ = nullptr;

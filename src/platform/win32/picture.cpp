@@ -3,12 +3,12 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/win32/gif_decoder.h"
+#include "formats/picture_scaling.h"
 
 namespace fonika::win32 {
 
-PixelBitmap pixelBitmapOf(Bytes gif) {
-    const std::optional<DecodedImage> image = decodeGif(gif);
+PixelBitmap pixelBitmapOf(const PictureBytes& picture, DisplayScale scale) {
+    const std::optional<DecodedImage> image = decodeForScale(picture, scale);
     if (!image) return {};
     void* bits = nullptr;
     HBITMAP bitmap = newPixelBitmap(image->width, image->height, &bits);
@@ -28,7 +28,7 @@ HBITMAP newPixelBitmap(int width, int height, void** bits) {
     return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0);
 }
 
-Picture::Picture(Bytes gif) : Picture(pixelBitmapOf(gif)) {}
+Picture::Picture(const PictureBytes& picture, DisplayScale scale) : Picture(pixelBitmapOf(picture, scale)) {}
 
 Picture::Picture(PixelBitmap pixels) : bitmap_(pixels.bitmap), width_(pixels.width), height_(pixels.height) {
     if (bitmap_ == nullptr) return;

@@ -1,9 +1,10 @@
 // The embedded GIF pictures as GDI bitmaps.
 // Implements: GIF bytes held in memory decoded (gif_decoder) into a 32-bit DIB section that the
-// picture owns, together with a memory DC that holds it selected, ready for BitBlt. (Our own
-// decoder rather than the system's OLE picture service: that one starts COM and the imaging
+// picture owns, together with a memory DC that holds it selected, ready for BitBlt; for a scaled
+// screen the picture's double, at the screen's size of the natural one (picture_scaling). (Our
+// own decoder rather than the system's OLE picture service: that one starts COM and the imaging
 // component at start-up, which costs the program a quarter of its start.)
-// Does not: scale, tile or animate; only the first frame of a GIF is shown.
+// Does not: tile or animate; only the first frame of a GIF is shown.
 #pragma once
 
 #include <windows.h>
@@ -17,20 +18,21 @@ namespace fonika::win32 {
 // its start.
 HBITMAP newPixelBitmap(int width, int height, void** bits);
 
-// A DIB section with the decoded pixels of a GIF, and its size; no bitmap when the bytes could not
-// be decoded. Made on any thread (it needs no DC); whoever holds it deletes the bitmap.
+// A DIB section with the decoded pixels of a picture for a screen's scale, and its size; no bitmap
+// when the bytes could not be decoded. Made on any thread (it needs no DC); whoever holds it
+// deletes the bitmap.
 struct PixelBitmap {
     HBITMAP bitmap = nullptr;
     int width = 0;
     int height = 0;
 };
-PixelBitmap pixelBitmapOf(Bytes gif);
+PixelBitmap pixelBitmapOf(const PictureBytes& picture, DisplayScale scale);
 
 // A decoded picture selected into its own memory DC; empty when the bytes could not be decoded.
 class Picture {
 public:
     Picture() = default;
-    explicit Picture(Bytes gif);
+    Picture(const PictureBytes& picture, DisplayScale scale);
     // Takes the bitmap over.
     explicit Picture(PixelBitmap pixels);
     ~Picture();

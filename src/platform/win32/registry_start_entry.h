@@ -9,6 +9,7 @@
 // A failure is returned in words with the system's error text; a value that is not there is no
 // failure to remove.
 // Does not: read the registry or touch any other value under the key.
+// The program's first start writes the value (the setting is on until the user turns it off).
 #pragma once
 
 #include "platform/ports.h"
@@ -19,6 +20,8 @@ class RegistryStartEntry final : public StartEntryPort {
 public:
     Problem writeStartEntry(const StartEntry& entry) override;
     Problem removeStartEntry(const StartEntry& entry) override;
+    // Windows programs that start with the system register from their first start.
+    bool entryOnlyOnRequest() const override { return false; }
 };
 
 }  // namespace fonika::win32

@@ -12,29 +12,14 @@ NotifyIconRecord notifyIconRecordFor(std::string_view ansiTip) {
     return record;
 }
 
-HookMessage hookMessageOf(std::uint32_t message, std::intptr_t lParam, std::uint32_t taskbarCreated) {
+HookMessage hookMessageOf(std::uint32_t message, std::uint32_t taskbarCreatedMessage) {
     if (message == wmDestroy) return HookMessage::windowGoing;
-    if (message == notifyIconMessage) {
-        // lParam holds the mouse message that the shell reports for the icon; wParam, the icon's
-        // identifier, is not needed.
-        if (lParam == static_cast<std::intptr_t>(wmLButtonDown)) return HookMessage::iconPressed;
-        if (lParam == static_cast<std::intptr_t>(wmRButtonUp)) return HookMessage::iconMenuRequested;
-        return HookMessage::iconOther;
-    }
-    if (taskbarCreated != 0 && message == taskbarCreated) return HookMessage::shellRestarted;
+    if (message == notifyIconMessage) return HookMessage::iconMessage;
+    if (taskbarCreatedMessage != 0 && message == taskbarCreatedMessage) return HookMessage::shellRestarted;
     return HookMessage::other;
 }
 
-bool passesOn(HookMessage meaning) {
-    switch (meaning) {
-    case HookMessage::iconPressed:
-    case HookMessage::iconMenuRequested:
-    case HookMessage::iconOther:
-        return false;
-    default:
-        return true;
-    }
-}
+bool passesOn(HookMessage meaning) { return meaning != HookMessage::iconMessage; }
 
 RunValue runValueFor(const StartEntry& entry) {
     return {std::string(runKeyPath), entry.name, "\"" + entry.executablePath + "\" " + entry.argument};

@@ -19,13 +19,8 @@
 
 namespace fonika::win32 {
 
-// Window message numbers that the hook and the icon know.
+// The window message that the hook knows besides the icon's own.
 inline constexpr std::uint32_t wmDestroy = 0x0002;
-inline constexpr std::uint32_t wmMouseMove = 0x0200;
-inline constexpr std::uint32_t wmLButtonDown = 0x0201;
-inline constexpr std::uint32_t wmLButtonUp = 0x0202;
-inline constexpr std::uint32_t wmRButtonDown = 0x0204;
-inline constexpr std::uint32_t wmRButtonUp = 0x0205;
 // The icon's private callback message: a fixed number, not an offset from WM_USER or WM_APP.
 inline constexpr std::uint32_t notifyIconMessage = 123456;
 
@@ -50,19 +45,18 @@ struct NotifyIconRecord {
 // The record for a tip already in the system's code page; a longer tip is cut to 127 bytes.
 NotifyIconRecord notifyIconRecordFor(std::string_view ansiTip);
 
-// What one message of the hooked main window means to the program.
+// What one message of the hooked main window means to notifyHookProc, tested in this order.
 enum class HookMessage {
-    windowGoing,        // WM_DESTROY: the hook removes itself, the icon goes; then passed on
-    iconPressed,        // the icon message with WM_LBUTTONDOWN; answered 0, not passed on
-    iconMenuRequested,  // the icon message with WM_RBUTTONUP; answered 0, not passed on
-    iconOther,          // the icon message with any other mouse message; answered 0, not passed on
-    shellRestarted,     // "TaskbarCreated": the icon is added again; then passed on
-    other,              // anything else: passed on untouched
+    windowGoing,     // WM_DESTROY: the hook removes itself, the icon goes; then passed on
+    iconMessage,     // the icon's callback message: its lParam, the mouse message, goes to
+                     // notifyCallback; answered 0, not passed on
+    shellRestarted,  // taskbarCreatedMessage: the icon is added again; then passed on
+    other,           // anything else: passed on untouched
 };
 
-// `taskbarCreated` is the number that "TaskbarCreated" was registered as (0 when that failed,
-// and then no message counts as it).
-HookMessage hookMessageOf(std::uint32_t message, std::intptr_t lParam, std::uint32_t taskbarCreated);
+// `taskbarCreatedMessage` is the number that "TaskbarCreated" was registered as (0 when that
+// failed, and then no message counts as it).
+HookMessage hookMessageOf(std::uint32_t message, std::uint32_t taskbarCreatedMessage);
 
 // Whether the main window's own procedure still gets the message.
 bool passesOn(HookMessage meaning);

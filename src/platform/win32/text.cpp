@@ -6,18 +6,12 @@ std::wstring widen(std::string_view utf8) { return fromCodePage(utf8, CP_UTF8); 
 
 std::string narrow(std::wstring_view wide) { return toCodePage(wide, CP_UTF8); }
 
-std::string toCodePage(std::wstring_view wide, UINT codePage, bool* lossy) {
-    if (lossy != nullptr) *lossy = false;
+std::string toCodePage(std::wstring_view wide, UINT codePage) {
     if (wide.empty()) return {};
     const int size = static_cast<int>(wide.size());
-    // UTF-8 takes no default-character argument; every other code page reports its losses.
-    BOOL usedDefault = FALSE;
-    BOOL* usedDefaultArgument = codePage == CP_UTF8 ? nullptr : &usedDefault;
-    const int length =
-        WideCharToMultiByte(codePage, 0, wide.data(), size, nullptr, 0, nullptr, usedDefaultArgument);
+    const int length = WideCharToMultiByte(codePage, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
     std::string bytes(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(codePage, 0, wide.data(), size, bytes.data(), length, nullptr, usedDefaultArgument);
-    if (lossy != nullptr) *lossy = usedDefault != FALSE;
+    WideCharToMultiByte(codePage, 0, wide.data(), size, bytes.data(), length, nullptr, nullptr);
     return bytes;
 }
 

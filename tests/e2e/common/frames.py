@@ -15,6 +15,11 @@ after it shows only the square; watch_press() reads the cell straight from the X
 the server answers (well over a thousand times a second), while the button is held, and tells which
 frames were on the screen and in what order.
 
+On a screen of another scale (96 dpi at 100 %, 144 at 150 %) both programs draw the frame with
+the pen scaled, centred on the spot's scaled edges (scaled_outline_box), over pictures averaged
+down from the double-size ones, whose reds are not the frame's pure red: there a frame is the
+bounding box of the pixels that turned red (turned_box).
+
 Geometry is in panel pixels: rectangles are `Spot`s, areas read off the screen `Box`es (chart.py).
 """
 
@@ -24,6 +29,7 @@ import time
 import numpy as np
 
 from .chart import RED, YELLOW, Box, Spot, chart_picture
+from .scaling import scaled
 from .xdesktop import ScreenArea, bounding_box
 
 PEN_WIDTH = 5
@@ -41,13 +47,33 @@ GDI_PEN = Pen(far_reach=1, round_corners=True)
 QT_PEN = Pen(far_reach=2, round_corners=False)
 
 __all__ = ["GDI_PEN", "QT_PEN", "RED", "YELLOW", "Pen", "animation_boxes", "animation_rectangles", "chart_problem",
-           "drawn_box", "frame_problem", "judge_press", "outline_box", "watch_press"]
+           "drawn_box", "frame_problem", "judge_press", "outline_box", "scaled_outline_box", "turned_box", "watch_press"]
 
 
 def outline_box(rectangle, pen):
     """The pixels a frame on the rectangle (a Spot) covers at its outside."""
     return Box(rectangle.left - NEAR_REACH, rectangle.top - NEAR_REACH, rectangle.right + pen.far_reach,
                rectangle.bottom + pen.far_reach)
+
+
+def scaled_outline_box(spot, dpi):
+    """The pixels a frame on the spot covers on a screen of `dpi`, as a Box: the scaled pen
+    centred on the spot's scaled edges. At 96 dpi that is Qt's outline_box(); GDI's reaches one
+    pixel less far to the right and below."""
+    pen = scaled(dpi, PEN_WIDTH)
+    half = pen // 2
+    return Box(scaled(dpi, spot.left) - half, scaled(dpi, spot.top) - half,
+               scaled(dpi, spot.right) - half + pen - 1, scaled(dpi, spot.bottom) - half + pen - 1)
+
+
+def turned_box(panel, before, colour=RED, tolerance=40):
+    """The Box around the pixels of the panel that are within `tolerance` of the colour and were
+    not in `before` (the same panel with no frame on it); None when none turned."""
+    pixels, before = _pixels(panel), _pixels(before)
+    near = np.abs(pixels - np.array(colour, dtype=np.int16)).max(axis=2) <= tolerance
+    was = np.abs(before - np.array(colour, dtype=np.int16)).max(axis=2) <= tolerance
+    found = bounding_box(near & ~was)
+    return None if found is None else Box(*found)
 
 
 def _band_masks(shape, rectangle, pen):

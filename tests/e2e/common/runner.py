@@ -31,7 +31,8 @@ MODULE_TIMEOUT = 1200  # seconds; a module that takes longer has hung
 def arguments(package, description, default_jobs, default_work):
     """The options every suite (the package `package`) takes; a suite adds its own."""
     parser = argparse.ArgumentParser(prog="python3 -m " + package, description=description)
-    parser.add_argument("modules", nargs="*", help="test modules to run (default: every test_*.py)")
+    parser.add_argument("modules", nargs="*", help="test modules to run (default: every test_*.py), or a class or "
+                                                   "test of one (test_chart.HoverTest)")
     parser.add_argument("-k", dest="patterns", action="append", default=[],
                         help="run only the tests whose name contains this (may be given again)")
     parser.add_argument("-j", "--jobs", type=int, default=default_jobs, help="modules run at the same time")
@@ -80,7 +81,7 @@ def _run_module(package, module, patterns, env, live):
     with tempfile.NamedTemporaryFile(prefix="fonika-e2e-", suffix=".json", delete=False) as f:
         results_path = f.name
     command = [sys.executable, "-W", "ignore::ResourceWarning", "-m", __name__, "--child", "%s.%s" % (package, module),
-               "--results", results_path] + [arg for pattern in patterns for arg in ("-k", pattern)]
+               "--package", package, "--results", results_path] + [arg for pattern in patterns for arg in ("-k", pattern)]
     if live:
         print("===== %s" % module, flush=True)
     process = subprocess.Popen(command, env=env, stdout=None if live else subprocess.PIPE, stderr=subprocess.STDOUT,
@@ -193,6 +194,7 @@ class _Result(unittest.TestResult):
 def _child(argv):
     parser = argparse.ArgumentParser()
     parser.add_argument("--child", required=True)
+    parser.add_argument("--package", required=True)
     parser.add_argument("--results", required=True)
     parser.add_argument("-k", dest="patterns", action="append", default=[])
     args = parser.parse_args(argv)
@@ -200,7 +202,7 @@ def _child(argv):
     if args.patterns:
         loader.testNamePatterns = [p if "*" in p else "*%s*" % p for p in args.patterns]
     suite = loader.loadTestsFromName(args.child)
-    result = _Result(sys.stdout, args.child.rsplit(".", 1)[0])
+    result = _Result(sys.stdout, args.package)
     suite.run(result)
     result.print_reports()
     with open(args.results, "w") as f:

@@ -13,6 +13,8 @@ ALL_ON = [True] * 11
 # starts with one is read and saved in that encoding; any other file is GBK.
 BYTE_ORDER_MARKS = [("UTF-8", "utf-8", codecs.BOM_UTF8), ("UTF-16LE", "utf-16-le", codecs.BOM_UTF16_LE),
                     ("UTF-16BE", "utf-16-be", codecs.BOM_UTF16_BE)]
+# Notepad on Windows 10 and 11 saves UTF-8 without a mark: the programs read it as UTF-8 too.
+NOTEPAD_UTF8 = ("UTF-8 without a mark (Notepad)", "utf-8", b"")
 # A user's file with two keys off and a comment line of the user's: what a save must keep.
 TWO_OFF_WITH_COMMENT = "[菜单配置]\r\n保持前端=假\r\n随系统启动=假\r\n; 用户的注释\r\n"
 

@@ -6,7 +6,9 @@ bit), and two ways to find them in a recording:
 - find_onsets() and heard_clips(): where a clip starts, from short pieces of it spread over its
   audible part (robust where clips follow each other closely or overlap a little);
 - clip_starts(), sound_onsets() and clips_after_silence(): a clip's first 40 ms, and sounds that
-  begin after a silence, each compared whole with every clip.
+  begin after a silence, each compared whole with every clip;
+- mixed_clip() and heard_whole(): a clip exactly as the mixer makes it, and whether a recording
+  holds it whole, sample for sample (no stall, no gap, no click, not cut short).
 """
 
 import collections
@@ -405,3 +407,28 @@ def whole_clip_correlation(recording, clip):
         return 0.0
     segment = recording[: len(clip)]
     return float(np.dot(segment, clip) / (np.linalg.norm(segment) * np.linalg.norm(clip) + 1e-9))
+
+
+# ---------------------------------------------------------------------------------------------
+# A clip to the last bit.
+
+def heard_whole(clip, samples, after=0):
+    """Whether the recording (int16) holds `clip` (from mixed_clip()) whole, starting after
+    position `after`: its first 5 ms found there exactly, and from there every sample equal to the
+    mixer's, up to the clip's end. Returns (whole, why not, where it starts or None)."""
+    lead = int(np.nonzero(clip)[0][0])
+    probe = clip[lead:lead + 240]
+    if len(samples) - after < len(clip):
+        return False, "the recording ends before the clip could", None
+    windows = np.lib.stride_tricks.sliding_window_view(samples[after:], len(probe))
+    found = np.nonzero((windows == probe).all(axis=1))[0]
+    if not len(found):
+        return False, "its first 5 ms are not in the recording", None
+    start = after + int(found[0]) - lead
+    if start < 0 or start + len(clip) > len(samples):
+        return False, "it lies outside the recording", None
+    differs = np.nonzero(samples[start:start + len(clip)] != clip)[0]
+    if len(differs):
+        return False, "it differs from %.1f ms on (of %.1f ms)" % (
+            differs[0] * 1000 / RATE, len(clip) * 1000 / RATE), start
+    return True, "", start

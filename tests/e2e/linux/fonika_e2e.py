@@ -1,7 +1,8 @@
 """Helpers for the end-to-end tests of the Linux program.
 
 A Session is a private desktop: an Xvfb display with the openbox window manager, the trayer tray
-host and a private PulseAudio server whose null sink records what the program plays. A Program is
+host and a private sound server whose null sink records what the program plays: PulseAudio, or
+PipeWire with wireplumber and pipewire-pulse as most desktops now run it. A Program is
 one copy of build/linux/fonika in a folder of its own (its settings file lives beside it), started
 in a session with its own autostart folder. The tests drive it as a person would: the real pointer
 and keyboard through xdotool, and read screenshots, the settings file, the autostart file and the
@@ -18,22 +19,29 @@ import subprocess
 import tempfile
 import time
 
-from ..common import chart, frames, sound, xdesktop
+from ..common import chart, frames, pipewire, sound, xdesktop
 from ..common.case import EndToEndTest
 from ..common.chart import ASSETS, CAPTION, MENU_ITEMS, RED, ROOT, YELLOW, Box, Spot, centre  # noqa: F401
-from ..common.settings_file import SETTING_KEYS, settings_file_bytes as settings_file_text  # noqa: F401
+from ..common.settings_file import SETTING_KEYS, settings_file_bytes as settings_file_text, with_off  # noqa: F401
 from ..common.sound import RATE, find_onsets, heard_clips  # noqa: F401
 from ..common.waiting import stop_process, wait_until, wait_until_right  # noqa: F401
 from ..common.xdesktop import (Image, XTest, cursor_image, differing_pixels, load_picture,  # noqa: F401
                                run, selection_owner, window_image, window_info, window_property)
 
 PROGRAM = os.environ.get("FONIKA_PROGRAM", os.path.join(ROOT, "build", "linux", "fonika"))
-SOUND_MODULE = "fonika-sound.so"
+SOUND_MODULE = "fonika-pulse.so"
 # Another program's window, for tests that need one: the benchmarks' minimal Qt window.
 OTHER_WINDOW = os.path.join(ROOT, "build", "linux", "bench", "linux", "fonika_minimal_window")
 
 SCREEN = (1280, 1024)
+# How long the program waits for a tray to appear before it takes the desktop for one without a
+# notification area (TrayIcon::trayGraceMs), in seconds.
+TRAY_GRACE = 2.0
 SINK = "test_sink"
+
+# The eleven settings after a first start (no settings file): every one on but 随系统启动, as
+# nothing may start at log-on that the user did not ask for.
+FIRST_START = with_off("随系统启动")
 
 # The chart's hot spots (Spots, in panel pixels): symbol i and category k.
 SYMBOL = chart.SYMBOL_SPOTS
@@ -46,15 +54,20 @@ PEN = frames.QT_PEN
 # ---------------------------------------------------------------------------------------------
 
 class Session:
-    """A private desktop: Xvfb, openbox, optionally trayer, and optionally a PulseAudio null sink."""
+    """A private desktop: Xvfb, openbox, optionally trayer, and optionally a sound server with a
+    null sink: `sound_server` "pulseaudio" or "pipewire" (pipewire, wireplumber, pipewire-pulse)."""
 
     # More arguments of the null sink: "norewinds=1" has the monitor record every sample once, as
     # it was heard. (A sink that rewinds to mix a new stream in at once re-mixes samples that the
     # monitor has already sent, and the monitor keeps its first copy.)
     null_sink_options = ""
 
-    def __init__(self, tray=True, audio=True, window_manager=True, status_notifier=False):
+    def __init__(self, tray=True, audio=True, window_manager=True, status_notifier=False, sound_server="pulseaudio",
+                 exact_sink=False):
         self.status_notifier = status_notifier
+        self.sound_server = sound_server
+        if exact_sink:
+            self.null_sink_options = "norewinds=1"  # PipeWire's sinks never rewind
         self.dir = tempfile.mkdtemp(prefix="fonika-e2e-")
         self.processes = {}
         self.programs = []  # every Program made in the session
@@ -68,6 +81,10 @@ class Session:
             "DBUS_SESSION_BUS_ADDRESS": "unix:path=" + os.path.join(self.dir, "no-bus"),
             "QT_QPA_PLATFORM": "xcb",
         }
+        # A program built with a sanitizer reports where its options say (tools/test-linux-sanitizers.sh).
+        for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS"):
+            if name in os.environ:
+                self.env[name] = os.environ[name]
         try:
             self._start(tray, audio, window_manager)
         except BaseException:
@@ -92,16 +109,22 @@ class Session:
             self.start_tray()
         if self.status_notifier:
             self._start_status_notifier_host()
-        self.pulse_socket = os.path.join(self.dir, "pulse.sock")
+        if self.sound_server == "pipewire":
+            self.pipewire = pipewire.PipeWire(os.path.join(self.dir, "pipewire"), self.env["XDG_RUNTIME_DIR"], SINK)
+            self.pulse_socket = self.pipewire.pulse_socket()
+            self._spawn("pipewire-bus", self.pipewire.bus_command())
+            wait_until(lambda: os.path.exists(self.pipewire.bus), what="the sound servers' session bus")
+        else:
+            self.pulse_socket = os.path.join(self.dir, "pulse.sock")
         if audio:
             self._start_pulseaudio()
         else:
             self.env["PULSE_SERVER"] = "unix:" + os.path.join(self.dir, "no-pulse.sock")
 
     # -- processes --
-    def _spawn(self, name, args, **kwargs):
-        with open(os.path.join(self.dir, name + ".log"), "wb") as log:
-            process = subprocess.Popen(args, env=self.env, stdout=log, stderr=subprocess.STDOUT, **kwargs)
+    def _spawn(self, name, args, env=None, **kwargs):
+        with open(os.path.join(self.dir, name + ".log"), "ab") as log:
+            process = subprocess.Popen(args, env=env or self.env, stdout=log, stderr=subprocess.STDOUT, **kwargs)
         self.processes[name] = process
         return process
 
@@ -148,11 +171,21 @@ class Session:
         self.env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + bus
         self._spawn("dbus-daemon", ["dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=unix:path=" + bus])
         wait_until(lambda: os.path.exists(bus) and self.bus_names() is not None, what="the session bus")
+        self.start_status_notifier()
+
+    def start_status_notifier(self):
+        """The watcher, then the tray bar, which registers with it as a host."""
         self._spawn("status-notifier-watcher", ["status-notifier-watcher"])
         wait_until(lambda: "org.kde.StatusNotifierWatcher" in (self.bus_names() or []), what="the watcher")
         self._spawn("sni-tray", ["gtk-sni-tray-standalone", "--bottom", "--end", "--size", "32"])
         wait_until(lambda: "boolean true" in self.watcher_property("IsStatusNotifierHostRegistered"),
                    what="the tray bar to register with the watcher")
+
+    def stop_status_notifier(self):
+        """Ends the tray bar and the watcher, as a panel that crashes or restarts takes them away."""
+        self._stop("sni-tray")
+        self._stop("status-notifier-watcher")
+        wait_until(lambda: "org.kde.StatusNotifierWatcher" not in (self.bus_names() or []), what="the watcher to go")
 
     def dbus(self, *args, reply=True, check=True):
         """dbus-send on the session bus; its printed reply."""
@@ -205,19 +238,34 @@ class Session:
         return icons
 
     def start_pulseaudio(self):
-        """Starts the session's PulseAudio server on its socket (again, after stop_pulseaudio())."""
+        """Starts the session's sound server on its socket (again, after stop_pulseaudio())."""
         self._start_pulseaudio()
 
     def stop_pulseaudio(self, sig=signal.SIGKILL):
-        """Ends the PulseAudio server, by default as a crash would end it."""
+        """Ends the sound server, by default as a crash would end it (under PipeWire, all three
+        of its processes, as when the graph's server dies and takes the others down)."""
         self._stop("keepalive")
-        self._stop("pulseaudio", sig)
+        for name in ("pipewire-pulse", "wireplumber", "pipewire") if self.sound_server == "pipewire" else ("pulseaudio",):
+            self._stop(name, sig)
 
     def _start_pulseaudio(self):
-        self.env["PULSE_SERVER"] = "unix:" + self.pulse_socket
-        self._spawn("pulseaudio", sound.pulseaudio_args(self.pulse_socket, SINK,
-                                                        "channels=1 " + self.null_sink_options))
-        wait_until(lambda: sound.pulseaudio_ready(self.env, SINK), what="the PulseAudio server")
+        if self.sound_server == "pipewire":
+            # The program finds pipewire-pulse where a desktop's programs do, in the runtime folder.
+            self.env.pop("PULSE_SERVER", None)
+            env = self.pipewire.env(self.env)
+            for name, command, socket in self.pipewire.commands():
+                if socket is not None and os.path.exists(socket):
+                    os.unlink(socket)  # left by a server that was killed
+                self._spawn(name, command, env=env)
+                if socket is not None:
+                    wait_until(lambda: os.path.exists(socket), what="%s to listen" % name)
+            what = "pipewire-pulse with the test sink as its default (wireplumber's choice)"
+        else:
+            self.env["PULSE_SERVER"] = "unix:" + self.pulse_socket
+            self._spawn("pulseaudio", sound.pulseaudio_args(self.pulse_socket, SINK,
+                                                            "channels=1 " + self.null_sink_options))
+            what = "the PulseAudio server"
+        wait_until(lambda: sound.pulseaudio_ready(self.env, SINK), what=what)
         with open("/dev/zero", "rb") as zeros:
             self._spawn("keepalive", sound.keepalive_args(SINK, 20), stdin=zeros)
 
@@ -335,6 +383,62 @@ class Session:
         return process, wid
 
 
+def process_of(executable, parent=None):
+    """The id of a process that runs the executable (and is the parent's child, when given)."""
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            if os.readlink("/proc/%s/exe" % entry) != executable:
+                continue
+            if parent is not None:
+                with open("/proc/%s/stat" % entry) as f:
+                    if int(f.read().rsplit(")", 1)[1].split()[1]) != parent:
+                        continue
+            return int(entry)
+        except OSError:
+            continue
+    return None
+
+
+def set_child_subreaper(on):
+    """Makes this process adopt the orphaned processes of its descendants (or stops it)."""
+    import ctypes
+    PR_SET_CHILD_SUBREAPER = 36
+    if ctypes.CDLL(None, use_errno=True).prctl(PR_SET_CHILD_SUBREAPER, int(on), 0, 0, 0) != 0:
+        raise OSError(ctypes.get_errno(), "prctl(PR_SET_CHILD_SUBREAPER)")
+
+
+class AdoptedProcess:
+    """A process that another one started and left to this one (see Program.launch_entry),
+    waited for as subprocess.Popen waits for a child."""
+
+    def __init__(self, pid):
+        self.pid, self.returncode = pid, None
+
+    def poll(self):
+        if self.returncode is None:
+            done, status = os.waitpid(self.pid, os.WNOHANG)
+            if done:
+                self.returncode = os.waitstatus_to_exitcode(status)
+        return self.returncode
+
+    def wait(self, timeout=None):
+        deadline = None if timeout is None else time.monotonic() + timeout
+        while self.poll() is None:
+            if deadline is not None and time.monotonic() > deadline:
+                raise subprocess.TimeoutExpired("the adopted program", timeout)
+            time.sleep(0.05)
+        return self.returncode
+
+    def send_signal(self, sig):
+        if self.poll() is None:
+            os.kill(self.pid, sig)
+
+    def kill(self):
+        self.send_signal(signal.SIGKILL)
+
+
 class Program:
     """One copy of the program in a folder of its own, with its own autostart folder."""
 
@@ -376,23 +480,32 @@ class Program:
             self.wait_main_window()
         return self
 
+    def launch_entry(self, launcher=("gio", "launch")):
+        """Starts the program as its autostart entry says, through a desktop's launcher (GLib's by
+        default), as a session does at log-on. This process adopts what the launcher leaves
+        behind (it is a child subreaper meanwhile), so the program started can be followed and
+        waited for as a child: start_from_entry. Returns the launcher's result."""
+        env = dict(self.session.program_env, XDG_CONFIG_HOME=self.config_home)
+        set_child_subreaper(True)
+        try:
+            with open(self.log_path, "wb") as log:
+                result = subprocess.run(list(launcher) + [self.autostart_path], env=env, cwd=self.base,
+                                        stdout=log, stderr=subprocess.STDOUT, timeout=30)
+            if result.returncode == 0:
+                pid = wait_until(lambda: process_of(self.executable, parent=os.getpid()),
+                                 what="the program that the entry starts")
+                self.process, self.wrapped, self._pid = AdoptedProcess(pid), False, None
+        finally:
+            set_child_subreaper(False)
+        return result
+
     @property
     def pid(self):
         """The program's process id (a wrapper such as strace runs it as its child)."""
         if not self.wrapped:
             return self.process.pid
-        def child():
-            for entry in os.listdir("/proc"):
-                if not entry.isdigit():
-                    continue
-                try:
-                    if os.readlink("/proc/%s/exe" % entry) == self.executable:
-                        return int(entry)
-                except OSError:
-                    continue
-            return None
         if self._pid is None:
-            self._pid = wait_until(child, what="the program's process")
+            self._pid = wait_until(lambda: process_of(self.executable), what="the program's process")
         return self._pid
 
     def main_window(self, mapped=False):
@@ -507,8 +620,11 @@ class Program:
         x, y = self.panel_origin()
         return self.session.screenshot().crop(x, y, 530, 459)
 
-    def panel_matches_chart(self):
-        """Whether the panel shows the chart picture with nothing drawn on it."""
+    def panel_matches_chart(self, tolerance=0):
+        """Whether the panel shows the chart picture with nothing drawn on it (with a `tolerance`,
+        no more than that many pixels differing: something else may lie over a corner of it)."""
+        if tolerance:
+            return differing_pixels(self.panel_image(), chart.chart_picture()) <= tolerance
         return frames.chart_problem(self.panel_image()) is None
 
     def covering_boxes(self):
@@ -685,19 +801,68 @@ def parse_desktop_exec(value):
     return args
 
 
+def parse_systemd_exec(value):
+    r"""Splits a unit's ExecStart value into its arguments, by systemd's rules for command lines
+    (systemd.syntax, systemd.service): a leading prefix such as ":" dropped, words split at blanks
+    and quoted with "..." or '...', C escapes (\\ \" \' \s \n \t \xNN \NNN ...) decoded, then %% made
+    %. An escape it does not know raises ValueError: systemd would keep it as written, and the
+    test should see that. Written here independently of systemd's code."""
+    value = value.lstrip("@-:+!")
+    simple = {"a": 7, "b": 8, "f": 12, "n": 10, "r": 13, "t": 9, "v": 11, "\\": 92, '"': 34, "'": 39, "s": 32}
+    data = value.encode()
+    args, current, quote, started, n = [], bytearray(), None, False, 0
+    while n < len(data):
+        c = chr(data[n])
+        if c == "\\":
+            e = chr(data[n + 1]) if n + 1 < len(data) else ""
+            if e in simple:
+                current.append(simple[e])
+                n += 2
+            elif e == "x":
+                current.append(int(data[n + 2:n + 4], 16))
+                n += 4
+            elif e in "01234567" and e != "":
+                current.append(int(data[n + 1:n + 4], 8))
+                n += 4
+            else:
+                raise ValueError("escape that systemd keeps as written: %r in %r" % (data[n:n + 2], value))
+            started = True
+            continue
+        if quote:
+            if c == quote:
+                quote = None
+            else:
+                current.append(data[n])
+        elif c in "\"'":
+            quote, started = c, True
+        elif c in " \t":
+            if current or started:
+                args.append(bytes(current))
+            current, started = bytearray(), False
+        else:
+            current.append(data[n])
+        n += 1
+    if quote:
+        raise ValueError("unterminated quote in ExecStart: %r" % value)
+    if current or started:
+        args.append(bytes(current))
+    return [os.fsdecode(a.replace(b"%%", b"%")) for a in args]
+
+
 TEST_USER = "fonika-e2e"
 
 
-def ordinary_user():
+def ordinary_user(name=TEST_USER):
     """An ordinary user (made on first use, with no home of its own) for tests that must not run
-    as root: a folder root may write is not one that user may write."""
+    as root: a folder root may write is not one that user may write. A test that counts the
+    user's processes has a user of its own."""
     import pwd
     try:
-        return pwd.getpwnam(TEST_USER)
+        return pwd.getpwnam(name)
     except KeyError:
-        subprocess.run(["useradd", "--system", "--no-create-home", "--shell", "/usr/sbin/nologin", TEST_USER],
+        subprocess.run(["useradd", "--system", "--no-create-home", "--shell", "/usr/sbin/nologin", name],
                        check=True)
-        return pwd.getpwnam(TEST_USER)
+        return pwd.getpwnam(name)
 
 
 def as_user(user, **env):

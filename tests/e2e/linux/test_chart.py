@@ -1,13 +1,20 @@
 """The chart as the user meets it: hovering and pressing symbols, the frame, the card, the cursor,
 the category read-aloud, and the card's own events."""
 
+import signal
 import time
 import unittest
 
 from ..common.frames import animation_rectangles, drawn_box, judge_press, watch_press
-from .fonika_e2e import (CAPTION, CATEGORY, CATEGORY_LISTS, PEN, RATE, RED, SCREEN, SYMBOL, YELLOW, Box,
-                         ProgramTest, card_picture, centre, cursor_image, differing_pixels, find_onsets, wait_until,
-                         wait_until_right, window_property)
+from ..common.settings_file import with_off
+from .fonika_e2e import (CAPTION, CATEGORY, CATEGORY_LISTS, FIRST_START, PEN, RATE, RED, SCREEN, SYMBOL, YELLOW, Box,
+                         ProgramTest, card_picture, centre, cursor_image, differing_pixels, find_onsets,
+                         settings_file_text, wait_until, wait_until_right, window_property)
+
+
+def heard(samples, start, indices):
+    """Those of the clips that sound in the recording after sample `start`, in the order given."""
+    return [i for i in indices if [o for o in find_onsets(samples, i) if o >= start]]
 
 
 class WindowTest(ProgramTest):
@@ -145,7 +152,11 @@ class PressTest(ProgramTest):
         self.assertIsNotNone(program.card())
 
     def test_each_frame_of_the_press_animation_reaches_the_screen(self):
-        program = self.program()
+        # No cards: a press shows its card only after the messages that came in during the
+        # animation (the release, the pointer moving on) have been handled, so on a busy machine
+        # the card of one case could come up after the pointer has left and cover the next
+        # case's cell. The cards have tests of their own.
+        program = self.program(settings=settings_file_text(with_off("移过时弹出", "点击时弹出")))
         cases = [  # the spot pressed, the cell whose animation is watched
             (SYMBOL[6], SYMBOL[6]),     # a consonant, 37 x 33
             (SYMBOL[41], SYMBOL[41]),   # a diphthong, 37 x 37
@@ -220,21 +231,26 @@ class ReadAloudTest(ProgramTest):
         # The last symbol keeps its red frame while the pointer stays on the label.
         self.assertIsNone(program.frame_problem(SYMBOL[expected[-1]]))
 
-    def test_hovering_a_symbol_with_sound_ends_the_read_aloud(self):
+    def start_reading_diphthongs(self):
+        """A new program reading 双元音 (41 to 48), once its first symbol has been heard (long
+        enough to be recognised, well before the next symbol's turn); (program, recorder, the
+        recording's length before the press)."""
         program = self.program()
         recorder = self.recorder()
         start = len(recorder.samples())
-        program.hover(*centre(CATEGORY[7]))  # 双元音: 41 to 48
+        program.hover(*centre(CATEGORY[7]))
         self.session.click(1)
-        # The user moves on while the first symbol sounds (the stop cuts it off at once, so
-        # wait until enough of it was heard to be recognised, well before the next symbol's turn).
         recorder.wait_for_onsets(41, start=start, timeout=5)
+        return program, recorder, start
+
+    def test_hovering_a_symbol_with_sound_ends_the_read_aloud(self):
+        # The user moves on while the first symbol sounds (the stop cuts it off at once).
+        program, recorder, start = self.start_reading_diphthongs()
         program.hover_symbol(5)
         recorder.wait_for_onsets(5, start=start)
         time.sleep(2.5)
-        samples = recorder.samples()
-        read = [i for i in CATEGORY_LISTS[7] if [o for o in find_onsets(samples, i) if o >= start]]
-        self.assertEqual(read, [41], "the run ends after the wait of the symbol it was on")
+        self.assertEqual(heard(recorder.samples(), start, CATEGORY_LISTS[7]), [41],
+                         "the run ends after the wait of the symbol it was on")
 
 
     def test_closing_during_a_read_aloud_saves_and_ends_the_program(self):
@@ -250,6 +266,43 @@ class ReadAloudTest(ProgramTest):
             code, "saved" if program.settings_bytes() is not None else "not saved",
             program.log()))
         self.assertIsNotNone(program.settings_bytes(), "the close saved the settings")
+
+
+    def test_of_label_presses_that_come_in_together_the_last_is_read(self):
+        # While 双元音 is read, two label presses arrive together (the program is stopped while
+        # they are made): 短元音, then 长元音. The press on 短元音 handles what came in with it
+        # before its run, and the later press takes its place: 长元音 is read, and 短元音 neither
+        # before it nor after it.
+        program, recorder, start = self.start_reading_diphthongs()
+        program.process.send_signal(signal.SIGSTOP)
+        try:
+            for label in (6, 5):  # 短元音 (34 to 40), 长元音 (29 to 33)
+                program.hover(*centre(CATEGORY[label]))
+                self.session.click(1)
+        finally:
+            program.process.send_signal(signal.SIGCONT)
+        onset = recorder.wait_for_onsets(33, start=start, timeout=15)[0]
+        # The wait of 长元音's last symbol, and a second more for a run that might follow it.
+        wait_until(lambda: len(recorder.samples()) > onset + 2.5 * RATE, what="2.5 s after the last long vowel")
+        read = sorted(CATEGORY_LISTS[7] + CATEGORY_LISTS[6] + CATEGORY_LISTS[5])
+        self.assertEqual(heard(recorder.samples(), start, read), [29, 30, 31, 32, 33, 41],
+                         "双元音's first symbol, then 长元音; 短元音 never")
+
+    def test_a_burst_of_label_presses_holds_up_no_close(self):
+        # The session's end (a signal), and the window manager's close, which queues behind the
+        # presses: each ends the program at once (well within the generous bound here), saving.
+        for close in ("SIGTERM", "alt+F4"):
+            program = self.program()
+            program.hover(*centre(CATEGORY[2]))
+            program.focus()
+            self.session.xdotool("click", "--repeat", 1000, "--delay", 1, 1)
+            if close == "SIGTERM":
+                program.process.send_signal(signal.SIGTERM)
+            else:
+                program.key(close)
+            code = program.exit_code(timeout=5)
+            self.assertEqual(code, 0, "%s after 1000 presses: exit code %r; log:\n%s" % (close, code, program.log()))
+            self.assertEqual(program.settings_bytes(), settings_file_text(FIRST_START), close)
 
 
 class CardTest(ProgramTest):

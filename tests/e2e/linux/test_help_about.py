@@ -7,11 +7,15 @@ import unittest
 
 import numpy as np
 
-from .fonika_e2e import ASSETS, SCREEN, ProgramTest, load_picture, differing_pixels, wait_until
+from .fonika_e2e import ASSETS, SCREEN, ProgramTest, Spot, load_picture, differing_pixels, wait_until
 
 LINK_BLUE = (0, 0, 255)
 LINK_MAGENTA = (255, 0, 255)
 ABOUT_SIZE = (356, 395)
+# The hyperlinks, in client pixels (Spots: top, left, width, height).
+LINKS = {"超级链接框5": Spot(197, 224, 48, 20), "超级链接框1": Spot(229, 224, 114, 20),
+         "超级链接框3": Spot(263, 224, 102, 20), "超级链接框2": Spot(297, 224, 68, 20),
+         "超级链接框6": Spot(330, 224, 96, 20), "超级链接框4": Spot(360, 159, 185, 20)}
 
 
 def colour_count(image, colour):
@@ -29,12 +33,21 @@ class HelpTest(ProgramTest):
         icon = image.crop(0, 0, 60, 60)
         self.assertGreater(((icon.pixels[:, :, 0] > 200) & (icon.pixels[:, :, 1] > 180) &
                             (icon.pixels[:, :, 2] < 80)).sum(), 100, "the warning icon")
+        # Its one button reads 确定, as on a Chinese system, and carries no icon: the ink along
+        # the bottom is two ideographs side by side (each about 11 px square at the box's font;
+        # "OK" would be two letters about 9 px high, with an icon beside them).
+        band = image.crop(box["width"] // 2, box["height"] - 50, box["width"] // 2, 50).pixels.astype(int)
+        ys, xs = (band.sum(axis=2) < 250).nonzero()
+        self.assertTrue(len(xs), "a label on the button")
+        width, height = int(xs.max() - xs.min() + 1), int(ys.max() - ys.min() + 1)
+        self.assertTrue(20 <= width <= 28 and 10 <= height <= 14 and len(xs) >= 60,
+                        "the button's label is %d x %d px with %d dark pixels" % (width, height, len(xs)))
         # The box is not modal: a symbol outside it still plays and shows its card.
         program.hover_symbol(48)
         wait_until(program.card, what="the chart to answer while the box is open")
         self.assertIsNotNone(program.message_box(), "the box stays open meanwhile")
         self.session.xdotool("windowactivate", "--sync", box["id"])
-        program.key("Return")  # its one button, OK
+        program.key("Return")  # its one button, 确定
         wait_until(lambda: program.message_box() is None, what="OK to close the box")
         self.assertTrue(program.running())
         self.close_with_escape(program)
@@ -74,6 +87,18 @@ class AboutTest(ProgramTest):
         self.assertTrue(program.running())
         self.close_with_escape(program)
 
+    def test_every_link_keeps_a_margin_inside_its_edge(self):
+        # The e-mail address is wider in the CJK fonts found here than in SimSun, which its box
+        # was laid out for: like the other links it still keeps clear of its sunken edge.
+        program = self.program()
+        image = self.about_image(self.open_about(program))
+        for name, link in LINKS.items():
+            inside = image.crop(5 + link.left + 1, 5 + link.top + 1, link.width - 2, link.height - 2).pixels.astype(int)
+            ys, xs = (inside[:, :, 2] - inside[:, :, 0] > 40).nonzero()  # the blue text, smoothed edges too
+            self.assertTrue(len(xs), name)
+            margins = (int(xs.min()), int(inside.shape[1] - 1 - xs.max()))
+            self.assertGreaterEqual(min(margins), 2, "%s: the text comes %s px from the edge" % (name, margins))
+
     def test_a_press_on_a_label_does_nothing_on_the_background_closes(self):
         program = self.program()
         about = self.open_about(program)
@@ -101,11 +126,11 @@ class AboutTest(ProgramTest):
     def test_a_link_opens_its_target_and_turns_magenta(self):
         program = self.program()
         about = self.open_about(program)
-        link = (224, 263, 102, 20)  # 超级链接框3, the e-mail address
+        link = LINKS["超级链接框3"]  # the e-mail address
         def link_image():
-            return self.about_image(about).crop(5 + link[0], 5 + link[1], link[2], link[3])
+            return self.about_image(about).crop(5 + link.left, 5 + link.top, link.width, link.height)
         self.assertGreater(colour_count(link_image(), LINK_BLUE), 20)
-        self.session.move_pointer(about["x"] + 5 + link[0] + 50, about["y"] + 5 + link[1] + 10)
+        self.session.move_pointer(about["x"] + 5 + link.left + 50, about["y"] + 5 + link.top + 10)
         self.session.click(1)
         wait_until(lambda: self.session.opened_links(), what="the link to be opened")
         self.assertEqual(len(self.session.opened_links()), 1)

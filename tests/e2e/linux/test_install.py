@@ -8,8 +8,8 @@ import subprocess
 import tempfile
 import unittest
 
-from .fonika_e2e import (ROOT, SETTING_KEYS, Program, ProgramTest, as_user, load_picture, ordinary_user,
-                         settings_file_text, wait_until)
+from .fonika_e2e import (FIRST_START, ROOT, Program, ProgramTest, as_user, load_picture, ordinary_user,
+                         settings_file_text, wait_until, with_off)
 
 APP_ID = "org.example.fonika"
 BUILD = os.environ.get("FONIKA_BUILD_DIR", os.path.join(ROOT, "build", "linux"))
@@ -36,7 +36,12 @@ class InstallTest(ProgramTest):
 
     def test_files_are_where_desktops_look_and_valid(self):
         self.assertTrue(os.access(self.path("bin", "fonika"), os.X_OK))
-        self.assertTrue(os.path.isfile(self.path("lib", "fonika", "fonika-sound.so")))
+        # The sound module in a private folder of the architecture's library folder, where no
+        # library search (ldconfig) looks.
+        multiarch = subprocess.run(["dpkg-architecture", "-qDEB_HOST_MULTIARCH"], check=True, stdout=subprocess.PIPE,
+                                   text=True).stdout.strip()
+        self.assertTrue(os.path.isfile(self.path("lib", multiarch, "fonika", "fonika-pulse.so")))
+        self.assertFalse(os.path.exists(self.path("lib", "fonika")))
         desktop = self.path("share", "applications", APP_ID + ".desktop")
         metainfo = self.path("share", "metainfo", APP_ID + ".metainfo.xml")
         result = subprocess.run(["desktop-file-validate", desktop], stdout=subprocess.PIPE,
@@ -63,7 +68,7 @@ class InstallTest(ProgramTest):
         self.close_with_escape(program)
         # No file was beside the installed program: the settings went to the user's folder.
         self.assertFalse(os.path.exists(self.path("bin", "Fonika.ini")))
-        self.assertEqual(program.settings_bytes(), settings_file_text([True] * 11))
+        self.assertEqual(program.settings_bytes(), settings_file_text(FIRST_START))
 
     def test_an_ordinary_user_keeps_the_settings_in_the_users_own_folder(self):
         user = ordinary_user()
@@ -75,7 +80,7 @@ class InstallTest(ProgramTest):
         os.mkdir(runtime, 0o700)
         os.chown(runtime, user.pw_uid, user.pw_gid)
         own = os.path.join(home, ".config", "fonika", "Fonika.ini")
-        values = [key != "保持前端" for key in SETTING_KEYS]
+        values = with_off("保持前端", "随系统启动")
         for run_number in (1, 2):
             program = Program(self.session, executable=self.path("bin", "fonika"), copy=False)
             self.addCleanup(program.kill)

@@ -3,14 +3,15 @@ after closing, keep-on-top, Esc-closes, and the autostart entry."""
 
 import os
 import signal
+import subprocess
 import time
 import unittest
 
 import numpy as np
 
-from .fonika_e2e import (MENU_ITEMS, ProgramTest, find_onsets, parse_desktop_exec, settings_file_text,
-                         wait_until)
 from ..common.settings_file import ALL_ON
+from .fonika_e2e import (FIRST_START, MENU_ITEMS, ProgramTest, find_onsets, parse_desktop_exec, parse_systemd_exec,
+                         settings_file_text, wait_until)
 
 
 def row_bands(before, after):
@@ -25,27 +26,29 @@ def row_bands(before, after):
     return bands
 
 
-class MenuTest(ProgramTest):
-    def menu_image(self, program):
-        menu = program.open_menu()
-        # The menu is painted once it is mapped; two equal screenshots in a row mean it is done.
-        previous = None
-        while True:
-            image = self.session.screenshot().crop(menu["x"], menu["y"], menu["width"], menu["height"])
-            if previous is not None and (image.pixels == previous.pixels).all():
-                break
-            previous = image
-            time.sleep(0.05)
-        program.key("Escape")
-        wait_until(lambda: program.popup_menu() is None, what="the menu to close")
-        return image
+def menu_image(program):
+    """The context menu as it shows, opened on the chart and closed again."""
+    menu = program.open_menu()
+    # The menu is painted once it is mapped; two equal screenshots in a row mean it is done.
+    previous = None
+    while True:
+        image = program.session.screenshot().crop(menu["x"], menu["y"], menu["width"], menu["height"])
+        if previous is not None and (image.pixels == previous.pixels).all():
+            break
+        previous = image
+        time.sleep(0.05)
+    program.key("Escape")
+    wait_until(lambda: program.popup_menu() is None, what="the menu to close")
+    return image
 
+
+class MenuTest(ProgramTest):
     def test_toggling_a_setting_flips_its_mark_and_its_effect(self):
         program = self.program()
         recorder = self.recorder()
-        before = self.menu_image(program)
+        before = menu_image(program)
         program.choose("移过时发音")
-        after = self.menu_image(program)
+        after = menu_image(program)
         bands = row_bands(before, after)
         self.assertEqual(len(bands), 1, "exactly one entry's mark changed")
         top, bottom = bands[0]
@@ -61,7 +64,7 @@ class MenuTest(ProgramTest):
 
         program.hover_empty()
         program.choose("移过时发音")
-        again = self.menu_image(program)
+        again = menu_image(program)
         self.assertTrue((again.pixels == before.pixels).all(), "toggled twice, the menu is as it was")
         # Neither choice wrote the settings file.
         self.assertIsNone(program.settings_bytes())
@@ -75,7 +78,7 @@ class MenuTest(ProgramTest):
         self.assertTrue(program.running())
         self.assertTrue(program.always_on_top())
         self.close_with_escape(program)
-        self.assertEqual(program.settings_bytes(), settings_file_text(ALL_ON))
+        self.assertEqual(program.settings_bytes(), settings_file_text(FIRST_START))
 
     def test_either_mouse_button_chooses(self):
         program = self.program()
@@ -135,7 +138,7 @@ class CloseTest(ProgramTest):
         self.assertIsNone(program.settings_bytes())
         program.choose("Esc键退出")
         self.close_with_escape(program)
-        self.assertEqual(program.settings_bytes(), settings_file_text(ALL_ON))
+        self.assertEqual(program.settings_bytes(), settings_file_text(FIRST_START))
 
     def test_the_file_written_at_close_is_byte_exact_and_read_back_at_the_next_start(self):
         program = self.program()
@@ -145,7 +148,7 @@ class CloseTest(ProgramTest):
         program.focus()
         program.key("alt+F4")  # the window manager's close
         self.assertEqual(program.exit_code(), 0)
-        values = list(ALL_ON)
+        values = list(FIRST_START)
         values[6] = False
         values[1] = False
         self.assertEqual(program.settings_bytes(), settings_file_text(values))
@@ -167,7 +170,7 @@ class CloseTest(ProgramTest):
     def test_the_end_of_the_session_closes_and_saves_as_the_close_box_does(self):
         for hidden in (False, True):
             program = self.program(*(["隐藏"] if hidden else []), wait=not hidden)
-            values = list(ALL_ON)
+            values = list(FIRST_START)
             if hidden:
                 program.tray_icon()  # running, hidden in the tray
             else:
@@ -186,26 +189,49 @@ class CloseTest(ProgramTest):
         program.open_menu(at=(100, 60))
         program.key(*["Down"] * (MENU_ITEMS.index("退出") + 1), "Return")
         self.assertEqual(program.exit_code(), 0)
-        values = list(ALL_ON)
+        values = list(FIRST_START)
         values[4] = False
         self.assertEqual(program.settings_bytes(), settings_file_text(values))
 
 
 class AutostartTest(ProgramTest):
-    def test_entry_is_written_at_start_and_removed_at_once_when_unchecked(self):
-        program = self.program()
-        text = wait_until(program.autostart_text, what="the autostart entry")
+    def entry_keys(self, text):
         lines = text.split("\n")
         self.assertEqual(lines[0], "[Desktop Entry]")
-        self.assertEqual(text.count("\n"), len(lines) - 1)
         self.assertEqual(lines[-1], "", "ends with a line end")
-        entries = dict(line.split("=", 1) for line in lines[1:-1])
-        self.assertEqual(sorted(entries), ["Exec", "Name", "Terminal", "Type"])
-        self.assertEqual((entries["Type"], entries["Name"], entries["Terminal"]),
-                         ("Application", "Tavimo(Qira)", "false"))
+        return dict(line.split("=", 1) for line in lines[1:-1])
+
+    def test_a_first_start_leaves_it_unchecked_and_checking_it_writes_the_entry(self):
+        program = self.program()
+        before = menu_image(program)
+        self.assertIsNone(program.autostart_text(), "nothing starts at log-on that the user did not ask for")
+        self.assertFalse(os.path.exists(os.path.dirname(program.autostart_path)), "not even the folder")
+
+        program.choose("随系统启动")
+        text = wait_until(program.autostart_text, what="the entry, once asked for")
+        after = menu_image(program)
+        # 随系统启动's mark looked, before it was chosen, as 保持前端's does once that is unchecked.
+        program.choose("保持前端")
+        keep_off = menu_image(program)
+        start_band, keep_band = row_bands(before, after), row_bands(after, keep_off)
+        self.assertEqual((len(start_band), len(keep_band)), (1, 1), "one entry's mark changed each time")
+
+        top, bottom = start_band[0]
+        width = np.nonzero((before.pixels[top:bottom + 1] != after.pixels[top:bottom + 1]).any(axis=2).any(axis=0))[0]
+        self.assertLess(width.max(), 30, "only the mark at the left changed")
+
+        def mark(image, band):  # the mark's place in the row: up to the text
+            return image.pixels[band[0]:band[1] + 1, :width.max() + 1]
+        self.assertTrue((mark(before, start_band[0]) == mark(keep_off, keep_band[0])).all(),
+                        "随系统启动 unchecked at first")
+        self.assertTrue((mark(after, start_band[0]) == mark(after, keep_band[0])).all(), "then checked")
+        program.choose("保持前端")
+
+        entries = self.entry_keys(text)
+        self.assertEqual(sorted(entries), ["Exec", "Icon", "Name", "Terminal", "TryExec", "Type"])
         self.assertEqual(parse_desktop_exec(entries["Exec"]), [program.executable, "隐藏"])
-        self.assertEqual(text, "[Desktop Entry]\nType=Application\nName=Tavimo(Qira)\nExec=%s 隐藏\n"
-                               "Terminal=false\n" % program.executable)
+        self.assertEqual(text, "[Desktop Entry]\nType=Application\nName=Fonika(Qira)\nIcon=org.example.fonika\n"
+                               "TryExec=%s\nExec=%s 隐藏\nTerminal=false\n" % (program.executable, program.executable))
         folder = os.path.dirname(program.autostart_path)
         self.assertEqual(os.listdir(folder), ["Tavimo(Qira).desktop"])
 
@@ -216,11 +242,78 @@ class AutostartTest(ProgramTest):
         program.choose("随系统启动")
         self.assertEqual(wait_until(program.autostart_text, what="the entry to come back"), text)
         self.close_with_escape(program)
+        self.assertEqual(program.settings_bytes(), settings_file_text(ALL_ON))
+
+    # Folder names that each ask something of the entry: reserved characters of the Exec rules
+    # and a % (which GLib looks for unescaped), Chinese with a %, a % with an = (which env would
+    # take for a variable), and bytes that are no UTF-8.
+    HOSTILE_FOLDERS = ["My $HOME \"100%\" `x` \\ Fonika", "音标 100%", "a=b 100%", os.fsdecode(b"\xff\xfe")]
+
+    def test_glibs_launcher_starts_the_entry_hidden_whatever_the_folder(self):
+        for folder in ["Fonika"] + self.HOSTILE_FOLDERS:
+            with self.subTest(folder=folder):
+                program = self.program(folder=folder, settings=settings_file_text(ALL_ON))
+                wait_until(program.autostart_text, what="the entry")
+                self.close_with_escape(program)
+                result = program.launch_entry()
+                self.assertEqual(result.returncode, 0, program.log())
+                with open("/proc/%d/cmdline" % program.pid, "rb") as f:
+                    self.assertEqual(f.read().split(b"\0")[:-1], [os.fsencode(program.executable), "隐藏".encode()])
+                program.tray_icon()  # running, in the notification area
+                time.sleep(1.0)  # the chart must stay hidden: give it time to show up wrongly
+                self.assertFalse(program.is_mapped(), "no window after a start from the entry")
+                program.process.send_signal(signal.SIGTERM)  # the end of the session
+                self.assertEqual(program.exit_code(), 0)
+
+    def test_systemds_autostart_generator_makes_a_unit_that_starts_the_program(self):
+        # KDE Plasma (and other sessions started by systemd) start the autostart entries through
+        # the units that systemd's generator makes of them. It reads a quoted \$ or \` and a
+        # backslash otherwise than the Desktop Entry rules, so folders with them are not tried.
+        generator = "/usr/lib/systemd/user-generators/systemd-xdg-autostart-generator"
+        for folder in ["Fonika", "My Apps (2)", "音标 100%"]:
+            with self.subTest(folder=folder):
+                program = self.program(folder=folder, settings=settings_file_text(ALL_ON))
+                wait_until(program.autostart_text, what="the entry")
+                self.close_with_escape(program)
+                units = os.path.join(program.base, "units")
+                os.mkdir(units)
+                env = dict(os.environ, XDG_CONFIG_HOME=program.config_home, XDG_CONFIG_DIRS="/nonexistent")
+                made = subprocess.run([generator, units, units, units], env=env, stdout=subprocess.PIPE,
+                                      stderr=subprocess.STDOUT, text=True)
+                self.assertEqual((made.returncode, made.stdout), (0, ""))
+                unit = os.path.join(units, "app-Tavimo\\x28Qira\\x29@autostart.service")
+                with open(unit, encoding="utf-8") as f:
+                    lines = f.read().split("\n")
+                exec_start = [line.split("=", 1)[1] for line in lines if line.startswith("ExecStart=")]
+                # systemd's own reading of the unit finds nothing it would keep as written.
+                verified = subprocess.run(["systemd-analyze", "verify", "--man=no", unit], stdout=subprocess.PIPE,
+                                          stderr=subprocess.STDOUT, text=True)
+                self.assertEqual([line for line in verified.stdout.splitlines() if unit in line], [])
+                command = parse_systemd_exec(exec_start[0])
+                self.assertEqual(command[-2:], [program.executable, "隐藏"])
+                self.assertIn(command[:-2], ([], ["/usr/bin/env"]))
+                program.start("隐藏", wrapper=command[:-2], wait=False)
+                program.tray_icon()
+                time.sleep(1.0)  # the chart must stay hidden: give it time to show up wrongly
+                self.assertFalse(program.is_mapped(), "no window after a start from the unit")
+                program.process.send_signal(signal.SIGTERM)
+                self.assertEqual(program.exit_code(), 0)
+
+    def test_once_the_program_is_gone_launchers_skip_the_entry(self):
+        for folder in ["Fonika", "音标 100%"]:
+            with self.subTest(folder=folder):
+                program = self.program(folder=folder, settings=settings_file_text(ALL_ON))
+                wait_until(program.autostart_text, what="the entry")
+                self.close_with_escape(program)
+                os.remove(program.executable)  # as apt remove would
+                result = program.launch_entry()
+                self.assertNotEqual(result.returncode, 0)
+                self.assertIn("Unable to load application information", program.log())
 
     def test_a_path_with_reserved_characters_is_quoted_so_the_session_runs_this_program(self):
-        program = self.program(folder="My $HOME \"100%\" `x` \\ Fonika")
+        program = self.program(folder="My $HOME \"x\" `x` \\ Fonika", settings=settings_file_text(ALL_ON))
         text = wait_until(program.autostart_text, what="the autostart entry")
-        exec_value = [line.split("=", 1)[1] for line in text.split("\n") if line.startswith("Exec=")][0]
+        exec_value = self.entry_keys(text)["Exec"]
         self.assertEqual(parse_desktop_exec(exec_value), [program.executable, "隐藏"])
         self.assertTrue(exec_value.startswith('"'), exec_value)
 
@@ -234,11 +327,11 @@ class AutostartTest(ProgramTest):
         self.assertIsNone(program.autostart_text())
 
     def test_a_stale_entry_is_rewritten_for_the_running_copy(self):
-        program = self.program()
+        program = self.program(settings=settings_file_text(ALL_ON))
         first = wait_until(program.autostart_text, what="the entry")
         self.close_with_escape(program)
         # The same user's autostart folder; the program copied to another folder and started there.
-        moved = self.program(folder="Moved", config_home=program.config_home)
+        moved = self.program(folder="Moved", config_home=program.config_home, settings=settings_file_text(ALL_ON))
         wait_until(lambda: moved.autostart_text() != first, what="the entry to be rewritten")
         self.assertIn("Exec=%s 隐藏\n" % moved.executable, moved.autostart_text())
         self.close_with_escape(moved)

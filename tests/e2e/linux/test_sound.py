@@ -1,10 +1,13 @@
-"""The sound output and its server: the sound comes back after the server restarts, a program
-started before its server plays once the server runs, and while no server can be reached the
-program runs on, silent, and says so in one line on stderr."""
+"""The sound output and its server: every clip is heard whole, sample for sample, as the mixer made
+it (the first one after start, one after another, one cutting another off, a group read aloud),
+the sound comes back after the server restarts, a program started before its server plays once the
+server runs, and while no server can be reached the program runs on, silent, and says so in one
+line on stderr. test_pipewire runs them again under PipeWire."""
 
+import time
 import unittest
 
-from .fonika_e2e import ProgramTest, wait_until
+from .fonika_e2e import CATEGORY, CATEGORY_LISTS, ProgramTest, centre, sound, wait_until
 
 NO_SOUND = "fonika: no sound: cannot reach the sound server"
 
@@ -52,6 +55,61 @@ class ServerStartsLaterTest(ProgramTest):
         program.hover_symbol(12)
         recorder.wait_for_onsets(12)
         self.assertEqual(program.log().count(NO_SOUND), 1, program.log())
+
+
+class ClipsTest(ProgramTest):
+    # The null sink does not rewind, so that its monitor records every sample once, as it was heard.
+    session_options = {"tray": False, "exact_sink": True}
+
+    def assert_whole(self, recorder, index, after, what):
+        """Waits until clip `index` has started after sample `after` and the recording reaches its
+        end (10 s at most); fails unless it is there whole. Returns where it starts."""
+        clip = sound.mixed_clip(index)
+
+        def ended():
+            samples = recorder.samples()
+            whole, why, start = sound.heard_whole(clip, samples, after)
+            return (whole, why, start) if start is not None and start + len(clip) <= len(samples) else None
+        try:
+            whole, why, start = wait_until(ended, timeout=10, what="clip %d" % index)
+        except AssertionError:
+            whole, why, start = sound.heard_whole(clip, recorder.samples(), after)
+        self.assertTrue(whole, "%s: clip %d is not heard whole: %s" % (what, index, why))
+        return start
+
+    def test_the_first_clip_after_start_and_each_one_after_it_are_heard_whole(self):
+        recorder = self.recorder()
+        program = self.program()
+        # A stop with its release, a long vowel, a diphthong, a fricative: from silence each time.
+        for n, index in enumerate((6, 29, 41, 13)):
+            program.hover_empty()
+            wait_until(lambda: program.card() is None, what="the card to hide")
+            mark = recorder.position()
+            program.hover_symbol(index)
+            self.assert_whole(recorder, index, mark, "the first clip after start" if n == 0 else "a later clip")
+
+    def test_a_clip_that_cuts_another_off_is_heard_whole_and_the_other_one_stops(self):
+        program = self.program()
+        recorder = self.recorder()
+        program.hover_symbol(29)  # a long vowel: 0.76 s
+        recorder.wait_for_onsets(29)
+        time.sleep(0.2)
+        mark = recorder.position()
+        program.hover_symbol(30)
+        # Heard alone and exactly from its start on: nothing of the other one is left in it.
+        self.assert_whole(recorder, 30, mark, "the clip that cut in")
+        whole, _why, _start = sound.heard_whole(sound.mixed_clip(29), recorder.samples())
+        self.assertFalse(whole, "clip 29 was cut off")
+
+    def test_a_group_read_aloud_is_heard_whole_clip_by_clip(self):
+        program = self.program()
+        recorder = self.recorder()
+        mark = recorder.position()
+        program.hover(*centre(CATEGORY[5]))  # 长元音
+        self.session.click(1)
+        after = mark
+        for index in CATEGORY_LISTS[5]:
+            after = self.assert_whole(recorder, index, after, "the read-aloud") + 1
 
 
 if __name__ == "__main__":

@@ -4,14 +4,15 @@ button's release, the tip, and a tray host that appears late or restarts."""
 import time
 import unittest
 
-from .fonika_e2e import ProgramTest, settings_file_text, wait_until
+from .fonika_e2e import FIRST_START, TRAY_GRACE, ProgramTest, settings_file_text, wait_until
 
 
 class HiddenStartTest(ProgramTest):
     def test_started_hidden_only_the_icon_shows_and_a_left_press_toggles_the_chart(self):
         program = self.program("隐藏", wait=False)
         icon = program.tray_icon()
-        time.sleep(1.0)  # the chart must stay hidden: give it time to show up wrongly
+        # The chart must stay hidden: past the moment the program would show it for want of a tray.
+        time.sleep(TRAY_GRACE + 1.0)
         self.assertFalse(program.is_mapped(), "no window after a hidden start")
         self.assertTrue(all(w["width"] <= 32 and w["height"] <= 32 for w in program.mapped_windows()),
                         "nothing but the icon")
@@ -111,7 +112,42 @@ class TrayHostTest(ProgramTest):
         self.session.click(1)
         wait_until(program.is_mapped, what="the icon to work after the restart")
         self.close_with_escape(program)
-        self.assertEqual(program.settings_bytes(), settings_file_text([True] * 11))
+        self.assertEqual(program.settings_bytes(), settings_file_text(FIRST_START))
+
+
+class NoNotificationAreaTest(ProgramTest):
+    """A desktop with no tray at all (neither an X tray nor a D-Bus one), as GNOME without the
+    AppIndicator extension: a hidden start would leave nothing on the screen."""
+    session_options = {"tray": False}
+
+    def start_hidden(self):
+        """The program started hidden, its standard error kept apart; returns (program, the
+        file its standard error goes to)."""
+        program = self.program(start=False)
+        errors = program.log_path + ".stderr"
+        program.start("隐藏", wait=False, wrapper=("sh", "-c", 'exec "$@" 2>"$0"', errors))
+        return program, errors
+
+    def test_started_hidden_the_window_shows_and_standard_error_says_why(self):
+        program, errors = self.start_hidden()
+        wait_until(program.is_mapped, what="the window to show, there being no tray for the icon")
+        program.wait_main_window()
+        with open(errors, encoding="utf-8") as f:
+            said = f.read()
+        self.assertEqual(said.count("no notification area"), 1, said)
+        self.assertIn("隐藏", said)
+        self.close_with_escape(program)
+
+    def test_a_tray_that_comes_within_moments_keeps_it_hidden(self):
+        # At log-on the program may start a moment before the panel with its tray.
+        program, errors = self.start_hidden()
+        self.session.start_tray()
+        self.addCleanup(self.session.stop_tray)
+        program.tray_icon()
+        time.sleep(TRAY_GRACE + 1.0)
+        self.assertFalse(program.is_mapped(), "the icon is there: the window stays hidden")
+        with open(errors, encoding="utf-8") as f:
+            self.assertEqual(f.read(), "")
 
 
 if __name__ == "__main__":

@@ -21,7 +21,7 @@ import numpy as np
 
 from ..common import frames
 from ..common.frames import judge_press, watch_press
-from .fonika_e2e import (CATEGORY, PEN, SYMBOL, Box, ProgramTest, Session, card_picture, centre,
+from .fonika_e2e import (CATEGORY, FIRST_START, PEN, SYMBOL, Box, ProgramTest, Session, card_picture, centre,
                          chart_picture, differing_pixels, settings_file_text, wait_until, wait_until_right, window_image,
                          window_property)
 
@@ -147,7 +147,7 @@ class XwaylandTest(ProgramTest):
         self.assertEqual((menu["x"], menu["y"]), (x + 3, y + 3))
         program.close_menu_with_escape()
         self.close_with_escape(program)
-        self.assertEqual(program.settings_bytes(), settings_file_text([True] * 11))
+        self.assertEqual(program.settings_bytes(), settings_file_text(FIRST_START))
 
     def test_a_platform_the_user_chose_is_kept(self):
         program = self.program(wait=False, env={"QT_QPA_PLATFORM": "wayland"})
@@ -245,7 +245,7 @@ class NativeWaylandTest(ProgramTest):
         subprocess.run(["xdotool", "click", "1"], env=session.screen_env, check=True)
         session.outer_key("Escape")
         self.assertEqual(program.exit_code(), 0, program.log())
-        self.assertEqual(program.settings_bytes(), settings_file_text([True] * 11))
+        self.assertEqual(program.settings_bytes(), settings_file_text(FIRST_START))
 
 if __name__ == "__main__":
     unittest.main()

@@ -160,6 +160,8 @@ class Win32Window:
         self.visible = fields["visible"] == "1"
         self.topmost = fields["topmost"] == "1"
         self.owner = int(fields["owner"], 16)
+        self.iconic = fields.get("iconic") == "1"
+        self.foreground = fields.get("foreground") == "1"
         self.class_name = fields["class"]
 
     @property
@@ -203,6 +205,9 @@ class Desktop:
         self.drive_c = self.prefix / "drive_c"
         self.tools = self.drive_c / "fonika-tools"
         self.tools_windows = "C:\\fonika-tools"
+        # Where the program keeps the user's own settings file (CSIDL_APPDATA under Wine, the tests
+        # running as root).
+        self.user_settings_folder = self.drive_c / "users" / "root" / "AppData" / "Roaming" / "Fonika"
         self.probe_exe = self.tools / "probe.exe"
         self.wineserver = None
         self.xvfb = None
@@ -232,6 +237,12 @@ class Desktop:
         if not (self.prefix / "system.reg").exists():
             subprocess.run(["wineboot", "-i"], env=self.base_env, stdout=self.log, stderr=self.log, check=True)
             subprocess.run(["wineserver", "-w"], env=self.base_env, check=True)
+            # FONIKA_E2E_WINE_VERSION=winxp (or win7, ...): every program of the prefix is told it
+            # runs on that version of Windows.
+            if os.environ.get("FONIKA_E2E_WINE_VERSION"):
+                subprocess.run(["winecfg", "-v", os.environ["FONIKA_E2E_WINE_VERSION"]], env=self.base_env,
+                               stdout=self.log, stderr=self.log, check=True)
+                subprocess.run(["wineserver", "-w"], env=self.base_env, check=True)
         self.tools.mkdir(parents=True, exist_ok=True)
         shutil.copy(self.source_probe, self.probe_exe)
         # The same probe marked as a windowed program, for where the program under test starts it
@@ -273,6 +284,32 @@ class Desktop:
         changed Wine settings take effect."""
         self.stop_wine()
         self.start_wine()
+
+    @contextlib.contextmanager
+    def scaled_screen(self, dpi):
+        """The desktop as a screen scaled to `dpi` (Windows' "LogPixels": 120 at 125 %, 144 at
+        150 %, 192 at 200 %) with as many more pixels, as a laptop's screen at that scale has:
+        a new X server of that size, the scale set, Wine started again on it. Back to 96 dpi and
+        the usual screen afterwards."""
+        size = (SCREEN[0] * dpi // 96, SCREEN[1] * dpi // 96)
+        self._use_screen(size, dpi)
+        try:
+            yield size
+        finally:
+            self._use_screen(SCREEN, 96)
+
+    def _use_screen(self, size, dpi):
+        self.stop_wine()
+        if self.xvfb:
+            self.xvfb.terminate()
+            self.xvfb.wait(10)
+        self.xvfb, self.display = xdesktop.start_xvfb(size, self.log)
+        self.width, self.height = size
+        self.base_env["DISPLAY"] = self.display
+        self.start_wine()
+        self.wine("reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD", "/d", str(dpi),
+                  "/f")
+        self.restart_wine()
 
     def stop(self):
         for process in self.processes:
@@ -441,7 +478,7 @@ class Desktop:
     # -- screen --
     def screenshot(self):
         """The whole screen as an int16 RGB array, indexed [y, x]."""
-        return xdesktop.screenshot(self.base_env, SCREEN).pixels.astype(np.int16)
+        return xdesktop.screenshot(self.base_env, (self.width, self.height)).pixels.astype(np.int16)
 
     def save_screenshot(self, path):
         subprocess.run(["import", "-silent", "-window", "root", str(path)], env=self.base_env,
@@ -480,11 +517,15 @@ class Program:
 
     def __init__(self, desktop, folder, exe, args=(), settings=None):
         self.desktop = desktop
+        # Each copy starts as for a user who has never run the program.
+        self.user_settings_path = desktop.user_settings_folder / "Fonika.ini"
+        shutil.rmtree(desktop.user_settings_folder, ignore_errors=True)
         self.folder = desktop.drive_c / "fonika" / folder
         if self.folder.exists():
             subprocess.run(["chattr", "-R", "-i", str(self.folder)], stderr=subprocess.DEVNULL)
             for path in self.folder.rglob("*"):
-                path.chmod(0o755 if path.is_dir() else 0o644)
+                if not path.is_symlink():  # a link's target may be gone, or lie outside
+                    path.chmod(0o755 if path.is_dir() else 0o644)
             self.folder.chmod(0o755)
             shutil.rmtree(self.folder)
         self.folder.mkdir(parents=True)
@@ -497,6 +538,7 @@ class Program:
         self.args = list(args)
         self.process = None
         self.log_path = self.folder.parent / f"{self.folder.name}.log"
+        self.log_path.unlink(missing_ok=True)  # a fresh copy: its output only
 
     def start(self, **env):
         with open(self.log_path, "ab") as log:  # the child keeps its own copy
@@ -525,7 +567,12 @@ class Program:
         return wait_until(self.desktop.main_window, timeout, "the main window's rectangle")
 
     def settings_bytes(self):
-        return self.settings_path.read_bytes() if self.settings_path.exists() else None
+        """The settings file's bytes: the one beside the exe, else the one in the user's folder;
+        None when there is neither."""
+        for path in (self.settings_path, self.user_settings_path):
+            if path.exists():
+                return path.read_bytes()
+        return None
 
 
 @contextlib.contextmanager

@@ -1,5 +1,7 @@
 """The about window and the help box."""
 
+import re
+
 import numpy as np
 
 from .fonika_e2e import setUpModule, tearDownModule  # noqa: F401 (the module's desktop)
@@ -144,3 +146,33 @@ class AboutHelpTest(WineTest):
             d.key("Return")
             wait_until(lambda: d.window_named(HELP_CAPTION) is None, 10, "the help box to close")
             check(program.running(), "closing the help box ended the program")
+
+    def test_the_about_window_takes_simsun_by_its_english_name_where_songti_is_missing(self):
+        """The labels ask for "宋体"; a system that knows the font only by its English name "SimSun"
+        gets that name instead; one that knows neither keeps "宋体" for the font mapper."""
+        d = self.desktop
+        key = r"Software\Wine\Fonts\Replacements"
+        cases = [(None, "宋体"), ("SimSun", "SimSun"), ("宋体", "宋体")]
+        try:
+            for name, face in cases:
+                for other in ("SimSun", "宋体"):
+                    d.reg_delete(key, other)
+                if name is not None:
+                    d.reg_add(key, name, "Noto Sans CJK SC")
+                _, listed = d.probe("has-font", name or "宋体")
+                check(listed.strip() == ("1" if name else "0"), f"Wine lists {name or '宋体'!r}: {listed.strip()!r}")
+                with launch(self, "about-font", WINEDEBUG="-all,trace+font") as program:
+                    main = program.main()
+                    menu = open_menu_at(d, main, *EMPTY_CHART_POINT)
+                    choose_menu_item(d, menu, MENU_ABOUT)
+                    wait_until(d.about, 15, "the about window")
+                    # The labels' font as Wine selects it to draw them (9 pt: 12 pixels high).
+                    wait_until(lambda: "h=-12" in program.log_path.read_text(errors="replace"), 15, "the labels drawn")
+                    program.kill()
+                    faces = {re.sub(r"\\([0-9a-f]{4})", lambda m: chr(int(m.group(1), 16)), raw) for raw in
+                             re.findall(r'font_SelectFont L"([^"]*)", h=-12,', program.log_path.read_text(errors="replace"))}
+                    chosen = faces & {"宋体", "SimSun"}  # beside the system's own dialog font
+                    check(chosen == {face}, f"with {name!r} installed the labels use {chosen}, not {face!r}")
+        finally:
+            for other in ("SimSun", "宋体"):
+                d.reg_delete(key, other)

@@ -12,11 +12,11 @@ import subprocess
 import time
 
 from .fonika_e2e import setUpModule, tearDownModule  # noqa: F401 (the module's desktop)
-from .fonika_e2e import (ALL_ON, CATEGORY_MEMBERS, CATEGORY_SPOTS, MENU_HOVER_POPUP, RUN_KEY, RUN_VALUE, SETTINGS_KEYS,
-                         Failure, Program, Skip, WineTest, centre, check, focus_main, hover, launch, marks_for,
-                         menu_marks, parse_settings, settings_file, sound_onsets, still_running_after, symbol_spot,
-                         toggle_setting, wait_frame, wait_until, with_setting)
-from ..common.settings_file import BYTE_ORDER_MARKS, TWO_OFF_WITH_COMMENT
+from .fonika_e2e import (ALL_ON, CATEGORY_MEMBERS, CATEGORY_SPOTS, MENU_HOVER_POPUP, PARK, RUN_KEY, RUN_VALUE,
+                         SETTINGS_KEYS, Failure, Program, Skip, WineTest, centre, check, focus_main, hover, launch,
+                         marks_for, menu_marks, parse_settings, settings_file, sound_onsets, still_running_after,
+                         symbol_spot, toggle_setting, wait_frame, wait_plain_chart, wait_until, with_setting)
+from ..common.settings_file import BYTE_ORDER_MARKS, NOTEPAD_UTF8, TWO_OFF_WITH_COMMENT
 from ..common.xdesktop import XK_ESCAPE, XTest
 
 
@@ -90,6 +90,9 @@ def manifest_with_utf8_code_page(exe_bytes):
     return exe_bytes[:start] + patched + exe_bytes[end:]
 
 
+CALL = re.compile(r"\d+\s+(\w+)\(")
+
+
 class FaultsTest(WineTest):
     def test_corrupt_settings_file(self):
         """Garbage, an overlong line, bytes that are no GBK, values that are not exactly "真": the
@@ -116,6 +119,8 @@ class FaultsTest(WineTest):
                   f"after the corrupt file the saved settings are {saved}")
 
     def test_read_only_settings_file(self):
+        """A file beside the exe that may not be written is no settings file of the program's (as in a
+        folder the user cannot write): it is left as it is, and the settings go to the user's folder."""
         d = self.desktop
         values = list(ALL_ON)
         values[SETTINGS_KEYS.index("点击时弹出")] = False
@@ -128,15 +133,17 @@ class FaultsTest(WineTest):
                 raise Skip("chattr +i is not available here, and root may write any read-only file")
             try:
                 main = program.main()
-                check(menu_marks(d, main) == marks_for(values), "the read-only file was not read")
+                check(menu_marks(d, main) == marks_for(ALL_ON), "the read-only file beside the exe was taken as the "
+                      "settings file")
                 toggle_setting(d, main, MENU_HOVER_POPUP)
                 focus_main(d, main)
                 d.key("Escape")
                 check(program.wait_exit() == 0, "the program did not end with code 0 on a read-only file")
-                check(program.settings_bytes() == original, "the read-only settings file was changed")
-                path = program.windows_exe[:-len("Fonika.exe")] + "Fonika.ini"
-                want = f"Fonika: the settings were not saved: {path} is read-only."
-                check(debug_lines(program) == [want], f"the debugger's output holds {debug_lines(program)}, not {want}")
+                check(program.settings_path.read_bytes() == original, "the read-only settings file was changed")
+                saved = program.user_settings_path.read_bytes() if program.user_settings_path.exists() else None
+                check(saved == settings_file(with_setting(ALL_ON, "移过时弹出", False)),
+                      f"the user's settings file holds {saved!r}")
+                check(debug_lines(program) == [], f"the debugger's output holds {debug_lines(program)}")
             finally:
                 subprocess.run(["chattr", "-i", str(program.settings_path)])
 
@@ -164,11 +171,12 @@ class FaultsTest(WineTest):
 
     def test_the_settings_file_is_read_as_windows_reads_it_and_written_back_in_its_own_encoding(self):
         """CR, LF and CR LF line ends, and UTF-8 or UTF-16 with a byte-order mark, as the system's own
-        reader takes them; a file with a mark keeps its encoding when it is saved."""
+        reader takes them, and UTF-8 without one as Notepad saves it; each file keeps its encoding when
+        it is saved (Notepad's gets no second section in GBK)."""
         d = self.desktop
         text = TWO_OFF_WITH_COMMENT
         cases = [("CR", "gbk", b"", text.replace("\r\n", "\r"))] + [
-            (name, encoding, mark, text) for name, encoding, mark in BYTE_ORDER_MARKS]
+            (name, encoding, mark, text) for name, encoding, mark in BYTE_ORDER_MARKS + [NOTEPAD_UTF8]]
         for name, encoding, mark, body in cases:
             with launch(self, f"encoding-{encoding}", settings=mark + body.encode(encoding)) as program:
                 main = program.main()
@@ -284,3 +292,122 @@ class FaultsTest(WineTest):
             finally:
                 program.kill()
                 d.reg_delete(RUN_KEY, RUN_VALUE)
+
+    def test_threads_that_cannot_start_leave_the_program_running(self):
+        """When the system starts no thread for it, the program runs without the sound (silent, as
+        without a device) and decodes the chart on the window thread, and says so on the debugger's
+        output, rather than ending. (Nothing under Wine makes the system refuse this process alone a
+        thread: an exe whose default stack is 1 GB hangs in Wine's own threads before its first
+        window. The program's FONIKA_FAIL_THREAD_START makes every start fail as CreateThread would.)"""
+        d = self.desktop
+        mark = d.mark()
+        with launch(self, "no-threads", WINEDEBUG=DEBUG_OUTPUT, FONIKA_FAIL_THREAD_START="1") as program:
+            main = program.main()
+            wait_plain_chart(d, main, "the chart, decoded on the window thread")
+            hover(d, main, *centre(symbol_spot(6)))
+            wait_frame(d, main, symbol_spot(6), "the frame on symbol 6")
+            wait_until(d.card_visible, 15, "the card")
+            check(not sound_onsets(d.sound_since(mark, settle=1.0)), "sound was heard although no thread plays it")
+            focus_main(d, main)
+            d.key("Escape")
+            check(program.wait_exit() == 0, "without threads the program did not end with code 0")
+            lines = debug_lines(program)
+            check(any(line.startswith("Fonika: no thread could be started for the sound (") and
+                      line.endswith("), so the program runs silent.") for line in lines), f"the debugger's output: {lines}")
+            check(any(line.startswith("Fonika: no thread could be started to decode the chart (") and
+                      line.endswith("), so it is decoded on the window thread.") for line in lines),
+                  f"the debugger's output: {lines}")
+            check(program.settings_bytes() == settings_file(ALL_ON), "the settings were not saved")
+
+    def test_a_stale_temporary_name_is_cleared_or_named_never_written_through(self):
+        """Fonika.ini.saving left by a crash, or put there: a plain file or a link to another file is
+        removed and the save goes through (the other file untouched, Fonika.ini no link); a folder of
+        that name is left alone and the message names it."""
+        d = self.desktop
+        old = settings_file(with_setting(ALL_ON, "保持前端", False))
+        for kind in ("file", "link", "folder"):
+            with launch(self, f"stale-{kind}", settings=old, wait_main=False, WINEDEBUG=DEBUG_OUTPUT) as program:
+                temporary = program.folder / "Fonika.ini.saving"
+                other = program.folder.parent / f"stale-{kind}-other.ini"
+                other.write_bytes(b"another program's file")
+                if kind == "file":
+                    temporary.write_bytes(b"left by a crash")
+                elif kind == "link":
+                    temporary.symlink_to(other)
+                else:
+                    temporary.mkdir()
+                main = program.main()
+                toggle_setting(d, main, MENU_HOVER_POPUP)
+                close_with_escape(d, program, main)
+                check(other.read_bytes() == b"another program's file", f"{kind}: the save wrote through the link")
+                saved = program.settings_path.read_bytes()
+                lines = debug_lines(program)
+                if kind == "folder":
+                    check(saved == old, f"{kind}: the file changed to {saved!r}")
+                    check(temporary.is_dir(), "the folder in the way was removed")
+                    windows_folder = program.windows_exe[:-len("Fonika.exe")]
+                    want = (f"Fonika: the settings were not saved: {windows_folder}Fonika.ini.saving, where the save makes "
+                            f"its new file before it replaces {windows_folder}Fonika.ini, is a folder; nothing on disk was "
+                            "changed.")
+                    check(lines == [want], f"the debugger's output holds {lines}, not {[want]}")
+                else:
+                    check(saved == settings_file(with_setting(with_setting(ALL_ON, "保持前端", False), "移过时弹出", False)),
+                          f"{kind}: saved {saved!r}")
+                    check(not program.settings_path.is_symlink(), f"{kind}: Fonika.ini became a link")
+                    check(not os.path.lexists(temporary), f"{kind}: the stale name is still there")
+                    check(lines == [], f"{kind}: the debugger's output holds {lines}")
+
+    def test_the_rewrite_in_place_killed_in_each_system_call_leaves_the_old_file_or_the_new(self):
+        """A folder that takes no new file, holding a settings file that may be written, has the file
+        rewritten in place; the Wine process killed in each of its system calls on the file (strace's
+        injection) leaves the old file or the new one, either perhaps followed by blanks, never the
+        new keys with the old file's tail."""
+        d = self.desktop
+        grows = "[菜单配置]\r\n保持前端=假\r\n随系统启动=假\r\n".encode("gbk")
+        shrinks = settings_file(with_setting(with_setting(ALL_ON, "保持前端", False), "随系统启动", False)).replace(
+            "点击时发音=真".encode("gbk"), "点击时发音=真真真真真真真真真真真真".encode("gbk"))
+        keep = with_setting(with_setting(ALL_ON, "保持前端", False), "随系统启动", False)
+        cases = [(grows, keep), (shrinks, with_setting(keep, "点击时发音", False))]
+
+        def run(old, strace):
+            program = Program(d, "in-place", self.exe, settings=old)
+            # Root writes any folder; an immutable one it cannot, while the file in it stays writable.
+            subprocess.run(["chattr", "+i", str(program.folder)], check=True)
+            try:
+                d.move(*PARK)
+                command = ["strace", "-f", "-qq", "-P", str(program.settings_path), *strace, "wine", program.windows_exe]
+                with open(program.log_path, "ab") as log:
+                    program.process = subprocess.Popen(command, env=d.env(), stdout=log, stderr=log)
+                d.processes.append(program.process)
+                self.programs.append(program)
+                main = program.main()
+                focus_main(d, main)
+                d.key("Escape")
+                code = program.wait_exit(30)
+                return code, program.settings_path.read_bytes(), sorted(p.name for p in program.folder.iterdir())
+            finally:
+                program.kill()
+                subprocess.run(["chattr", "-i", str(program.folder)])
+
+        for old, values in cases:
+            trace = self.work / f"in-place-{len(old)}.strace"
+            code, new, names = run(old, ["-o", str(trace)])
+            check(code == 0, f"a whole rewrite ended with {code}")
+            saved = parse_settings(new)[0].get("菜单配置", {})
+            check(all(saved.get(key) == ("真" if on else "假") for key, on in zip(SETTINGS_KEYS, values)),
+                  f"a whole rewrite gave {new!r}")
+            check(names == ["Fonika.exe", "Fonika.ini"], f"left in the folder: {names}")
+            seen, steps = {}, []
+            for line in trace.read_text(errors="replace").splitlines():
+                match = CALL.match(line)
+                if match:
+                    seen[match.group(1)] = seen.get(match.group(1), 0) + 1
+                    steps.append((match.group(1), seen[match.group(1)], line))
+            writes = [n for n, (name, _, line) in enumerate(steps) if name.startswith(("pwrite", "write", "ftruncate"))]
+            check(writes, f"the rewrite made no write on the file: {[line for _, _, line in steps]}")
+            steps = [(name, number) for name, number, _ in steps[writes[0]:]]
+            print(f"     the rewrite of a {len(old)}-byte file: {' '.join(f'{n}#{k}' for n, k in steps)}", flush=True)
+            for name, number in steps:
+                code, on_disk, _ = run(old, ["-o", "/dev/null", "-e", f"inject={name}:signal=SIGKILL:when={number}"])
+                check(code == -signal.SIGKILL, f"the save was not killed in {name} #{number} (exit {code})")
+                check(on_disk.rstrip(b" ") in (old, new), f"killed in {name} #{number} the file holds {on_disk!r}")

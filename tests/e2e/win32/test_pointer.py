@@ -31,6 +31,20 @@ def card_at(d, left, top):
     return card if card is not None and (card.left, card.top) == (left, top) else None
 
 
+def threads(d):
+    """The program's threads as the system reports them: (id, priority, name)."""
+    _, out = d.probe("thread-priorities", "Fonika.exe")
+    found = []
+    for line in out.splitlines():
+        fields = dict(part.split("=", 1) for part in line.split(" ", 2))
+        found.append((int(fields["tid"]), int(fields["priority"]), fields["name"]))
+    return found
+
+
+def sound_thread(d):
+    return next((t for t in threads(d) if t[2] == "Fonika sound output"), None)
+
+
 class PointerTest(WineTest):
     def test_hover_symbol_6_frames_plays_and_shows_its_card(self):
         d = self.desktop
@@ -289,3 +303,27 @@ class PointerTest(WineTest):
             tail = recording[starts[0] + len(clip_samples(5)): first + len(clip)]
             check(len(tail) == 0 or float(np.abs(tail).max()) < 300,
                   "the first symbol still sounded after the second one had started and ended")
+
+    def test_the_sound_thread_runs_at_the_priority_of_audio_threads(self):
+        """The output thread asks the system's multimedia scheduler for the "Pro Audio" task; where the
+        system has none (no avrt.dll, as on XP) it takes the time-critical priority. Either way the
+        clips play. (Wine's avrt.dll answers the request without scheduling anything itself, and notes
+        each request with the id of the thread that made it.)"""
+        d = self.desktop
+        with launch(self, "mmcss", WINEDEBUG="-all,fixme+avrt") as program:
+            main = program.main()
+            tid, priority, _ = wait_until(lambda: sound_thread(d), 15, "the program's sound thread")
+            note = f"{tid:04x}:fixme:avrt:AvSetMmThreadCharacteristicsW (L\"Pro Audio\""
+            wait_until(lambda: note in program.log_path.read_text(errors="replace"), 15,
+                       f"the sound thread {tid:04x} to ask for the Pro Audio task")
+            check(priority == 0, f"with the Pro Audio task the sound thread set a priority of its own, {priority}")
+            mark = d.mark()
+            hover(d, main, *centre(symbol_spot(6)))
+            d.wait_clip(mark, 6)
+        with launch(self, "no-mmcss", WINEDLLOVERRIDES="mscoree,mshtml=;avrt=d") as program:
+            main = program.main()
+            _, priority, _ = wait_until(lambda: sound_thread(d), 15, "the program's sound thread")
+            check(priority == 15, f"without avrt.dll the sound thread runs at priority {priority}, not time-critical (15)")
+            mark = d.mark()
+            hover(d, main, *centre(symbol_spot(6)))
+            d.wait_clip(mark, 6)

@@ -1,9 +1,11 @@
 """The context menu, the settings file and the start-with-system entry."""
 
+import subprocess
+
 from .fonika_e2e import setUpModule, tearDownModule  # noqa: F401 (the module's desktop)
 from .fonika_e2e import (ALL_ON, CAPTION, CATEGORY_SPOTS, DEFAULT_MARKS, EMPTY_CHART_POINT, MENU_CANCEL,
-                         MENU_CLICK_POPUP, MENU_ESC_EXITS, MENU_EXIT, MENU_HOVER_POPUP, MENU_ITEMS,
-                         MENU_START_WITH_SYSTEM, RUN_KEY, RUN_VALUE, SETTINGS_KEYS, WineTest, centre, check,
+                         MENU_CLICK_POPUP, MENU_ESC_EXITS, MENU_EXIT, MENU_HOVER_POPUP, MENU_ITEMS, MENU_KEEP_ON_TOP,
+                         MENU_START_WITH_SYSTEM, RUN_KEY, RUN_VALUE, SETTINGS_KEYS, Program, WineTest, centre, check,
                          choose_menu_item, focus_main, hover, launch, marks_for, menu_marks, open_menu_at,
                          parse_settings, read_menu, settings_file, sound_onsets, still_running_after, symbol_spot,
                          toggle_setting, wait_frame, wait_until, with_setting)
@@ -157,3 +159,56 @@ class SettingsTest(WineTest):
             check(program.wait_exit(15) == 0, "the program did not end with code 0 when closed during the reading")
             check(program.settings_bytes() == settings_file(with_setting(ALL_ON, "点击时弹出", False)),
                   f"closing during the reading saved {program.settings_bytes()!r}")
+
+    def test_a_burst_of_label_presses_holds_up_no_close(self):
+        """A thousand presses on a label, then a close that queues behind them (Esc, the window
+        manager's close): the program ends at once, having saved, rather than after a run or an
+        animation for every press."""
+        d = self.desktop
+        for close in ("Escape", "alt+F4"):
+            with launch(self, "burst") as program:
+                main = program.main()
+                focus_main(d, main)
+                hover(d, main, *centre(CATEGORY_SPOTS["清辅音"]))
+                d.click(repeat=1000, delay_ms=1)
+                d.key(close)
+                code = program.wait_exit(10)  # generous: the close itself takes well under a second
+                check(code == 0, f"after 1000 presses and {close} the program did not end with code 0 ({code})")
+                check(program.settings_bytes() == settings_file(ALL_ON),
+                      f"the close after 1000 presses saved {program.settings_bytes()!r}")
+
+    def test_installed_where_the_user_cannot_write_the_settings_live_in_appdata(self):
+        """A copy in a folder the user may not write (as C:\\Program Files\\Fonika): the settings go to
+        %APPDATA%\\Fonika\\Fonika.ini, made at the first save, and the next start reads them, so
+        随系统启动 can be turned off for good."""
+        d = self.desktop
+        values = with_setting(with_setting(ALL_ON, "随系统启动", False), "保持前端", False)
+        program = Program(d, "只读", self.exe)
+        # The folder read-only for everyone, root included: a read-only bind mount of itself.
+        subprocess.run(["mount", "--bind", str(program.folder), str(program.folder)], check=True)
+        try:
+            subprocess.run(["mount", "-o", "remount,bind,ro", str(program.folder)], check=True)
+            for start in (1, 2):
+                self.programs.append(program.start())
+                main = program.main()
+                if start == 1:
+                    check(main.topmost, "a first start is not always on top")
+                    want = f'"{program.windows_exe}" 隐藏'
+                    check(d.reg_query(RUN_KEY, RUN_VALUE) == want, "a first start wrote no Run value")
+                    toggle_setting(d, main, MENU_START_WITH_SYSTEM)
+                    wait_until(lambda: d.reg_query(RUN_KEY, RUN_VALUE) is None, 15, "the Run value to go")
+                    toggle_setting(d, main, MENU_KEEP_ON_TOP)
+                else:
+                    check(not main.topmost, "the next start did not read 保持前端=假 from the user's folder")
+                    check(menu_marks(d, main) == marks_for(values), "the next start does not show the saved marks")
+                    check(d.reg_query(RUN_KEY, RUN_VALUE) is None, "the next start wrote the Run value again")
+                focus_main(d, main)
+                d.key("Escape")
+                check(program.wait_exit() == 0, "Esc did not end the program with code 0")
+                check(not program.settings_path.exists(), "a settings file appeared in the read-only folder")
+                saved = program.user_settings_path.read_bytes() if program.user_settings_path.exists() else None
+                check(saved == settings_file(values), f"start {start}: the user's settings file holds {saved!r}")
+        finally:
+            program.kill()
+            subprocess.run(["umount", str(program.folder)])
+            d.reg_delete(RUN_KEY, RUN_VALUE)

@@ -3,14 +3,19 @@
 import time
 
 from .fonika_e2e import setUpModule, tearDownModule  # noqa: F401 (the module's desktop)
-from .fonika_e2e import (CAPTION, EMPTY_CHART_POINT, WineTest, centre, check, click_tray, focus_main, hover, launch,
-                         symbol_spot, wait_frame, wait_until)
+from .fonika_e2e import (CAPTION, EMPTY_CHART_POINT, Program, WineTest, centre, check, click_tray, focus_main, hover,
+                         is_plain_chart, launch, symbol_spot, wait_frame, wait_panel, wait_plain_chart, wait_until)
 
 
 def main_visible(d):
     main = d.main_window()
     check(main is not None, "the main window is gone")
     return main.visible
+
+
+def program_windows(d):
+    """The program's windows on the screen with the chart's caption (one per copy that shows)."""
+    return [w for w in d.visible_windows() if w.name == CAPTION]
 
 
 class TrayTest(WineTest):
@@ -130,3 +135,66 @@ class TrayTest(WineTest):
                 trayer.wait(10)
             d.reg_delete(r"Software\Wine\X11 Driver", "ShowSystray")
             d.restart_wine()
+
+    def test_a_later_start_brings_the_first_copy_forward_and_ends(self):
+        """A start while a copy runs (the hidden one from the Run key, say) makes no window, icon or
+        sound of its own: it brings the first copy's window forward, restored, and ends; a later start
+        with 隐藏 just ends."""
+        d = self.desktop
+        with launch(self, "first", args=["隐藏"], wait_main=False) as first:
+            wait_until(d.tray_window, 20, "the first copy's notification icon")
+            wait_until(d.main_window, 10, "the first copy's main window to exist")
+
+            def later(folder, *args):
+                program = Program(d, folder, self.exe, args)
+                self.programs.append(program.start())
+                check(program.wait_exit(20) == 0, f"the later start {list(args)} did not end with code 0")
+                return program
+
+            later("later-hidden", "隐藏")
+            check(not d.main_window().visible, "a later hidden start showed the first copy's window")
+            later("later")
+            main = wait_until(lambda: d.main_window() if d.main_window().visible else None, 15,
+                              "the first copy's window to come forward")
+            check(len(program_windows(d)) == 1, f"windows with the chart's caption: {program_windows(d)}")
+            check(first.running(), "the first copy ended")
+            # Minimised, it comes back restored.
+            d.probe("minimise", CAPTION, check_status=True)
+            wait_until(lambda: d.main_window().iconic, 15, "the window to be minimised")
+            later("later-again")
+            wait_until(lambda: not d.main_window().iconic and d.main_window().visible, 15,
+                       "the minimised window to come back restored")
+            main = first.main()
+            hover(d, main, *centre(symbol_spot(3)))
+            wait_frame(d, main, symbol_spot(3), "the first copy to answer the pointer")
+            focus_main(d, main)
+            d.key("Escape")
+            check(first.wait_exit() == 0, "Esc did not end the first copy with code 0")
+        # With the first copy gone, a start is the first again.
+        with launch(self, "first") as program:
+            check(program.running(), "a start after the first copy ended did not run")
+
+    def test_the_icon_brings_back_a_minimised_or_covered_window(self):
+        """A left press on the icon shows the window restored and in front: a minimised one comes back,
+        one that another window covers comes to the front; only a window shown in front is hidden."""
+        d = self.desktop
+        with launch(self, "restore") as program:
+            main = program.main()
+            d.probe("minimise", CAPTION, check_status=True)
+            wait_until(lambda: d.main_window().iconic, 15, "the window to be minimised")
+            click_tray(d)
+            wait_until(lambda: not d.main_window().iconic and d.main_window().visible, 15,
+                       "the minimised window to come back")
+            main = program.main()
+            wait_plain_chart(d, main, "the chart on the screen again")
+            cover = d.spawn(["wine", str(d.probe_exe), "cover", CAPTION])
+            try:
+                wait_panel(d, main, lambda p: not is_plain_chart(p), 15, "another window over the chart")
+                click_tray(d)
+                wait_plain_chart(d, main, "the covered window to come to the front")
+                check(d.main_window().visible, "the covered window was hidden")
+                click_tray(d)
+                wait_until(lambda: not d.main_window().visible, 15, "a press to hide the window shown in front")
+            finally:
+                cover.kill()
+                cover.wait(10)

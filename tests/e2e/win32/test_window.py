@@ -1,10 +1,11 @@
 """The main window and the card window as they come up, and the close box."""
 
 from .fonika_e2e import setUpModule, tearDownModule  # noqa: F401 (the module's desktop)
-from .fonika_e2e import (ALL_ON, CAPTION, RUN_KEY, RUN_VALUE, SCREEN, WS_CAPTION, WS_DLGFRAME, WS_EX_APPWINDOW,
-                         WS_EX_CLIENTEDGE, WS_MAXIMIZEBOX, WS_MINIMIZEBOX, WS_POPUP, WS_SYSMENU, WS_THICKFRAME,
-                         WineTest, asset_picture, check, click_tray, focus_main, is_plain_chart, launch, panel,
-                         picture_difference, settings_file, wait_until)
+from .fonika_e2e import (ALL_ON, CAPTION, MENU_HOVER_POPUP, RUN_KEY, RUN_VALUE, SCREEN, WS_CAPTION, WS_DLGFRAME,
+                         WS_EX_APPWINDOW, WS_EX_CLIENTEDGE, WS_MAXIMIZEBOX, WS_MINIMIZEBOX, WS_POPUP, WS_SYSMENU,
+                         WS_THICKFRAME, WineTest, asset_picture, centre, check, click_tray, focus_main, hover,
+                         is_plain_chart, launch, panel, picture_difference, settings_file, symbol_spot, toggle_setting,
+                         wait_frame, wait_until, with_setting)
 
 
 class WindowTest(WineTest):
@@ -78,3 +79,26 @@ class WindowTest(WineTest):
             check(program.wait_exit() == 0, "the program did not end with code 0")
             check(program.settings_bytes() == settings_file(ALL_ON),
                   f"on code page 1252 the settings file holds {program.settings_bytes()!r}")
+
+    def test_told_it_runs_on_windows_xp_the_program_works_as_elsewhere(self):
+        """Wine set to Windows XP for the exe: the window, a symbol's frame and sound, the menu and a
+        save to the user's folder work as on a newer version (the functions newer than XP are looked
+        up, and the program falls back where they are missing)."""
+        d = self.desktop
+        key = r"Software\Wine\AppDefaults\Fonika.exe"
+        d.reg_add(key, "Version", "winxp")
+        try:
+            with launch(self, "xp") as program:
+                main = program.main()
+                mark = d.mark()
+                hover(d, main, *centre(symbol_spot(6)))
+                wait_frame(d, main, symbol_spot(6), "the frame on symbol 6")
+                d.wait_clip(mark, 6, timeout=15)
+                toggle_setting(d, main, MENU_HOVER_POPUP)
+                focus_main(d, main)
+                d.key("Escape")
+                check(program.wait_exit() == 0, "Esc did not end the program with code 0")
+                check(program.settings_bytes() == settings_file(with_setting(ALL_ON, "移过时弹出", False)),
+                      f"the settings saved on XP: {program.settings_bytes()!r}")
+        finally:
+            d.reg_delete(key, "Version")

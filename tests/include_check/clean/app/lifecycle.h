@@ -1,0 +1,4 @@
+#pragma once
+
+#include "chart/card.h"
+#include "settings/gbk.h"

@@ -1,0 +1,4 @@
+#include "chart/card.h"
+
+#include <algorithm>
+  #  include <cstdio>  // indented, spaced, with a comment

@@ -1,0 +1,5 @@
+#include "settings/gbk.h"
+
+constexpr unsigned short table[] = {
+#include "gbk_table.inc"
+};

@@ -1,0 +1,1 @@
+"""The 48 information cards: their texts, the notation, the line breaking and the generator."""

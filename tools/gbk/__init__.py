@@ -1,0 +1,1 @@
+"""The GBK table of the settings-file code."""
