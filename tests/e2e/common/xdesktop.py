@@ -12,6 +12,8 @@ import time
 
 import numpy as np
 
+from .waiting import wait_until
+
 
 def start_xvfb(size, log=subprocess.DEVNULL, timeout=30):
     """Starts Xvfb with one screen of `size` (24 bits) on a free display; returns (process,
@@ -160,6 +162,18 @@ def _xlib():
     x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
                               ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
     x11.XSetErrorHandler.argtypes = [ctypes.c_void_p]
+    x11.XCreateSimpleWindow.restype = ctypes.c_ulong
+    x11.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                        ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
+    x11.XMapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x11.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x11.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int,
+                                    ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
+    x11.XDeleteProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong]
+    x11.XGetWindowProperty.argtypes = [
+        ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long, ctypes.c_int, ctypes.c_ulong,
+        ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
+        ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
     return x11
 
 
@@ -179,6 +193,43 @@ def selection_owner(display, selection):
         return 0
     try:
         return int(x11.XGetSelectionOwner(dpy, x11.XInternAtom(dpy, selection.encode(), 0)))
+    finally:
+        x11.XCloseDisplay(dpy)
+
+
+def wait_for_window_manager(display, timeout=15.0):
+    """Waits until the display's window manager manages windows: a window of our own, mapped,
+    gets its WM_STATE. A window manager owns the screen (_NET_SUPPORTING_WM_CHECK) a moment before
+    its event loop runs, and openbox reads what arrives meanwhile without handling it until the
+    next event wakes the loop: a program mapped in that moment stayed unmapped for good on a
+    desktop where nothing else happened. So the root window is touched while we wait, which wakes
+    the loop once it runs, and the test starts only once a window is handled."""
+    x11 = _xlib()
+    dpy = x11.XOpenDisplay(display.encode())
+    if not dpy:
+        raise RuntimeError("cannot open display " + display)
+    try:
+        root = x11.XDefaultRootWindow(dpy)
+        wm_state = x11.XInternAtom(dpy, b"WM_STATE", 0)
+        wake = x11.XInternAtom(dpy, b"_FONIKA_TEST_WAKE", 0)
+        window = x11.XCreateSimpleWindow(dpy, root, 0, 0, 8, 8, 0, 0, 0)
+        x11.XMapWindow(dpy, window)
+        value = ctypes.c_long(1)
+
+        def managed():
+            x11.XChangeProperty(dpy, root, wake, 6, 32, 0, ctypes.byref(value), 1)  # XA_CARDINAL, replace
+            x11.XSync(dpy, 0)
+            kind, fmt, items, after = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_ulong(), ctypes.c_ulong()
+            data = ctypes.c_void_p()
+            x11.XGetWindowProperty(dpy, window, wm_state, 0, 2, 0, 0, ctypes.byref(kind), ctypes.byref(fmt),
+                                   ctypes.byref(items), ctypes.byref(after), ctypes.byref(data))
+            if data.value:
+                x11.XFree(data)
+            return kind.value != 0
+        wait_until(managed, timeout, "the window manager to manage a window")
+        x11.XDestroyWindow(dpy, window)
+        x11.XDeleteProperty(dpy, root, wake)
+        x11.XSync(dpy, 0)
     finally:
         x11.XCloseDisplay(dpy)
 

@@ -104,7 +104,7 @@ class Session:
         if window_manager:
             # --debug: the log tells when a program has asked openbox to move a window.
             self._spawn("openbox", ["openbox", "--sm-disable", "--debug", "--config-file", self._openbox_config()])
-            wait_until(self._window_manager_running, what="openbox")
+            xdesktop.wait_for_window_manager(self.display)
         if tray:
             self.start_tray()
         if self.status_notifier:
@@ -154,10 +154,6 @@ class Session:
         with open(path, "w", encoding="utf-8") as f:
             f.write(config)
         return path
-
-    def _window_manager_running(self):
-        out = run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], self.env, check=False)
-        return "window id" in out
 
     def start_tray(self):
         self._spawn("trayer", ["trayer", "--edge", "top", "--align", "right", "--widthtype", "request",

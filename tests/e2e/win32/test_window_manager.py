@@ -1,6 +1,7 @@
 """The program under a real window manager (openbox), which draws the frames and moves the focus."""
 
 from .fonika_e2e import setUpModule, tearDownModule  # noqa: F401 (the module's desktop)
+from ..common import xdesktop
 from .fonika_e2e import (CAPTION, CATEGORY_SPOTS, WineTest, centre, check, covering_boxes, has_frame, launch,
                          symbol_spot, wait_until)
 
@@ -26,8 +27,7 @@ class WindowManagerTest(WineTest):
         d.reg_add(MANAGED, "Managed", "Y")
         openbox = d.spawn(["openbox", "--sm-disable"])
         try:
-            wait_until(lambda: "window id" in d.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check_status=False),
-                       15, "openbox to manage the screen")
+            xdesktop.wait_for_window_manager(d.display)
             with launch(self, "openbox", wait_main=False) as program:
                 x_main = d.wait_window(CAPTION)
                 wait_until(d.main_window, 15, "the main window")
