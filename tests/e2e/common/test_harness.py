@@ -98,6 +98,19 @@ class FrameJudgeTest(unittest.TestCase):
                                                               CELL.bottom + 1))
         self.assertIsNone(frames.drawn_box(panel, RED))
 
+    def test_on_a_scaled_screen_a_frame_is_what_turned_red(self):
+        # At 100 % the scaled outline is Qt's; a red that was there before is no frame.
+        self.assertEqual(frames.scaled_outline_box(CELL, 96), frames.outline_box(CELL, frames.QT_PEN))
+        before = chart_picture().copy()
+        before[10:20, 10:20] = RED
+        self.assertIsNone(frames.turned_box(before, before))
+        panel = drawn_like("qt", CELL, RED, on=before.copy())
+        self.assertEqual(frames.turned_box(panel, before), frames.scaled_outline_box(CELL, 96))
+        # A pen smoothed at the scale is still found: a pixel near the pure red counts.
+        panel = before.copy()
+        panel[300, 100] = (230, 20, 10)
+        self.assertEqual(frames.turned_box(panel, before), Box(100, 300, 100, 300))
+
     def test_the_press_animation_as_each_toolkit_draws_its_steps(self):
         for program, pen in PENS.items():
             steps = []
