@@ -358,11 +358,15 @@ def clip_starts(recording, index, threshold=0.85):
     window_norm = np.sqrt(np.maximum(energy - n * mean ** 2, 1e-9))
     score = corr / (window_norm * norm_head)
     score[window_norm < 1e-3 * norm_head] = 0
+    # A start is told by the clip's first sound, not its first sample: the clip's own leading
+    # zeros may have joined a silence before it in the recording (the one before it cut off, a
+    # moment of nothing, then this one) and been left out with it.
+    sounding = int(np.flatnonzero(clip)[0])
     starts = []
     above = np.flatnonzero(score > threshold)
     while len(above):
         group = above[above < above[0] + n]
-        starts.append(int(kept[group[np.argmax(score[group])]]) - int(clip_kept[0]))
+        starts.append(int(kept[group[np.argmax(score[group])] + sounding]) - int(clip_kept[sounding]))
         above = above[above >= above[0] + n]
     return starts
 

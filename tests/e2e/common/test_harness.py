@@ -194,6 +194,20 @@ class ClipTest(unittest.TestCase):
                 self.assertNotIn(sound.RATE // 2, sound.clip_starts(heard(index, 10, 100), index))
         self.assertEqual(sound.clip_starts(np.zeros(sound.RATE), 6), [])
 
+    def test_a_clip_that_cuts_another_off_is_found_where_it_starts(self):
+        # As Wine played a symbol that cut another off: the first clip stops, a few milliseconds of
+        # exact silence, then the second, whose own first samples may be silent too (clip 5 begins
+        # with one zero, clip 6 with three).
+        for first, second in ((2, 5), (2, 6), (41, 12)):
+            for silence_ms in (0, 2.5, 10):
+                with self.subTest(first=first, second=second, silence_ms=silence_ms):
+                    before = sound.mixed_clip(first).astype(np.float64)[:sound.RATE // 10]
+                    silence = np.zeros(int(silence_ms * sound.RATE / 1000))
+                    start = sound.RATE // 2 + len(before) + len(silence)
+                    recording = np.concatenate((np.zeros(sound.RATE // 2), before, silence,
+                                                sound.mixed_clip(second).astype(np.float64), np.zeros(sound.RATE // 2)))
+                    self.assertEqual(sound.clip_starts(recording, second), [start])
+
     def test_a_clip_is_found_in_a_recording_that_begins_just_before_it(self):
         # As when the mark is taken just before the pointer moves onto a symbol: a few milliseconds
         # of silence, then the clip.

@@ -133,7 +133,7 @@ def check_scaled_about_window(d, main, dpi, screen):
     check((about.left, about.top) == corner, f"at {dpi} dpi the about window is at {about.left},{about.top}, "
                                              f"not centred at {corner}")
     client = about.client(d.screenshot())
-    logo = (scaled(dpi, 350), scaled(dpi, spot2.left))
+    logo = (scaled(dpi, 350), scaled(dpi, 195))
     check_picture(client, "logo.gif", logo, f"the logo at {dpi} dpi", (min(logo[0], about.client_width), logo[1]))
     left, top = scaled(dpi, 8), scaled(dpi, 198)
     check_picture(client[top:, left:], "author.gif", (scaled(dpi, 150), scaled(dpi, 150)),
