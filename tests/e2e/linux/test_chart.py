@@ -48,10 +48,20 @@ class HoverTest(ProgramTest):
         card = wait_until(program.card, what="card 6")
         px, py = self.session.pointer()
         self.assertEqual((card["x"], card["y"]), (px + 50, py + 50))
-        shot = self.session.screenshot()
-        # The card shows its picture inside the frame: the client area is 299 x 304.
-        self.assertEqual(differing_pixels(shot.crop(card["x"] + 5, card["y"] + 5, 299, 304),
-                                          card_picture(6).crop(0, 0, 299, 304)), 0)
+        # The card shows its picture inside the frame: the client area is 299 x 304. (It is painted
+        # a moment after it is mapped: on a slow run, such as under ThreadSanitizer, a screenshot
+        # taken at once can still show it blank.)
+        picture = card_picture(6).crop(0, 0, 299, 304)
+        seen = [None]
+
+        def card_shown():
+            shot = self.session.screenshot()
+            seen[0] = differing_pixels(shot.crop(card["x"] + 5, card["y"] + 5, 299, 304), picture)
+            return shot if seen[0] == 0 else None
+        try:
+            shot = wait_until(card_shown, what="card 6 to show its picture")
+        except AssertionError as error:
+            raise AssertionError("%s: %s pixels differ from the card's picture" % (error, seen[0])) from None
         ox, oy = program.panel_origin()
         panel = shot.crop(ox, oy, 530, 459)
         # The red frame covers 2 px outside and 2 px inside the cell, and nothing else is drawn
