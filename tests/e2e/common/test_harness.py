@@ -287,6 +287,11 @@ class RunnerTest(unittest.TestCase):
         self.assertIn("e2e: 1 of 2 tests passed, 1 skipped, 0 failed", output)
         status, output, _work = self.run_suite("-k", "no_such_test")
         self.assertEqual(status, 1, "a run of no test fails: " + output)
+        # A module's test named on its own (as the sanitizer runs name theirs) keeps its full name.
+        status, output, _work = self.run_suite("test_fake.Fake.test_passes")
+        self.assertEqual(status, 0, output)
+        self.assertIn("PASS test_fake.Fake.test_passes", output)
+        self.assertIn("e2e: 1 of 1 tests passed, 0 skipped, 0 failed", output)
 
 
 if __name__ == "__main__":
