@@ -17,7 +17,7 @@ import time
 
 import numpy as np
 
-RATE = 48000
+from tests.e2e.common.sound import RATE  # noqa: F401 (the rate of every recording)
 
 
 def load():

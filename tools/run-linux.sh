@@ -24,4 +24,4 @@ cmake --build --preset linux -j "$(nproc)"
 if [ -n "$desktop" ]; then
   exec build/linux/fonika "$@"
 fi
-exec /usr/bin/python3 bench/linux/tour.py "${FONIKA_TOUR_DIR:-build/linux/tour}"
+exec /usr/bin/python3 -m bench.linux.tour "${FONIKA_TOUR_DIR:-build/linux/tour}"

@@ -67,7 +67,7 @@ for preset in "${presets[@]}"; do
 
   step "$preset: end-to-end tests (${#tests[@]})"
   env "${options[@]}" FONIKA_PROGRAM="$PWD/$build/fonika" \
-    /usr/bin/python3 tests/e2e/linux/run_e2e.py -j "${FONIKA_E2E_JOBS:-3}" "${tests[@]}" || ok=0
+    /usr/bin/python3 -m tests.e2e.linux -j "${FONIKA_E2E_JOBS:-3}" --work "$PWD/$build/e2e" "${tests[@]}" || ok=0
 
   found=$(find "$reports" -type f | sort)
   if [ -n "$found" ]; then

@@ -15,6 +15,8 @@
 #      tools/check-reproducible.sh), and installed, run and removed on a fresh Debian 12 root
 #      (tools/check-deb.sh; as root only, about two minutes, most of it apt).
 # Any failure stops the run with a non-zero exit status.
+#   tools/test-linux.sh [-k TEXT ...] [MODULE ...]   (passed on to the end-to-end tests: only the tests
+#                                                    whose name contains TEXT, only those modules)
 #   FONIKA_E2E_JOBS             test modules run at the same time (default 3)
 #   FONIKA_SKIP_PACKAGE_CHECK   set to 1 to leave out the fresh-root check of the package
 set -euo pipefail
@@ -33,8 +35,10 @@ step "linux: unit tests of the Qt adapters (offscreen)"
 QT_QPA_PLATFORM=offscreen build/linux/fonika_qt_adapter_tests
 
 step "linux: end-to-end tests"
-# Debian's interpreter: it has numpy and Pillow from the packages above.
-/usr/bin/python3 tests/e2e/linux/run_e2e.py -j "${FONIKA_E2E_JOBS:-3}"
+# Debian's interpreter: it has numpy and Pillow from the packages above. First the tests of what
+# the end-to-end tests judge with (frames, clips, the runner), a second.
+/usr/bin/python3 -m unittest tests.e2e.common.test_harness
+/usr/bin/python3 -m tests.e2e.linux -j "${FONIKA_E2E_JOBS:-3}" "$@"
 
 step "linux: the program and the adapter tests under AddressSanitizer + UndefinedBehaviorSanitizer and ThreadSanitizer"
 tools/test-linux-sanitizers.sh

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Builds the 32-bit Windows program and runs its end-to-end tests under Wine, installing what it
 # needs first. Exits non-zero on any failure.
-#   tools/test-win32.sh [-k TEXT ...]      (-k: run only the scenarios whose name contains TEXT)
+#   tools/test-win32.sh [-k TEXT ...] [MODULE ...]   (-k: run only the tests whose name contains TEXT)
 # Steps: packages; the win32 preset (build/win32/Fonika.exe); a check that the exe is a
 # self-contained PE32 GUI program for i386 that Windows XP SP3 loads; that linked again it is the
 # same, byte for byte, and holds no path of the build (tools/check-reproducible.sh); the tests'
-# probe.exe; every scenario of
-# tests/e2e/win32 against one fresh Wine prefix on a private X server with a private sound server.
+# probe.exe; every test of tests/e2e/win32 on one fresh Wine prefix, each module on a private X
+# server with a private sound server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -46,7 +46,8 @@ i686-w64-mingw32-g++-posix -std=c++20 -O1 -Wall -Wextra -Werror -municode -stati
   -o build/win32/e2e-tools/probe.exe tests/e2e/win32/probe/probe.cpp -lgdi32
 
 step "win32: end-to-end tests under Wine (a fresh prefix is made first)"
+/usr/bin/python3 -m unittest tests.e2e.common.test_harness
 work=build/win32/e2e
 rm -rf "$work"
-timeout 1200 /usr/bin/python3 tests/e2e/win32/run_e2e.py --exe "$exe" --probe build/win32/e2e-tools/probe.exe \
+timeout 1200 /usr/bin/python3 -m tests.e2e.win32 --exe "$exe" --probe build/win32/e2e-tools/probe.exe \
   --work "$work" "$@"

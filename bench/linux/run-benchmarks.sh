@@ -29,11 +29,11 @@ fi
 cmake --preset linux >/dev/null && cmake --build --preset linux -j "$(nproc)" >/dev/null || exit 0
 python=(/usr/bin/python3 -W ignore)
 if [ -n "$cpus" ]; then python=(taskset -c "$cpus" "${python[@]}"); fi
-machine=$("${python[@]}" -c 'import sys; sys.path.insert(0, "bench"); import figures; print(figures.machine())')
+machine=$("${python[@]}" -c 'from bench import figures; print(figures.machine())')
 echo "The Linux program ($machine; load $(cut -d' ' -f1-3 /proc/loadavg) at the start)"
 echo
 echo "| What | Target | Measured |"
 echo "|---|---|---|"
-"${python[@]}" bench/linux/start_memory_idle.py || true
-"${python[@]}" bench/linux/sound_latency.py --sound-server both --load "$load" || true
-if [ -n "$soak" ]; then "${python[@]}" bench/linux/soak.py --minutes "$soak" || true; fi
+"${python[@]}" -m bench.linux.start_memory_idle || true
+"${python[@]}" -m bench.linux.sound_latency --sound-server both --load "$load" || true
+if [ -n "$soak" ]; then "${python[@]}" -m bench.linux.soak --minutes "$soak" || true; fi

@@ -8,20 +8,15 @@ that only spin run beside it all the while (twice the CPUs is a machine far busi
 usually is), so that the run shows whether the stream outlasts a busy machine. With
 --sound-server pipewire, the same under PipeWire (pipewire, wireplumber and pipewire-pulse).
 
-    soak.py [--minutes N] [--busy N] [--sound-server pulseaudio|pipewire]
+    python3 -m bench.linux.soak [--minutes N] [--busy N] [--sound-server pulseaudio|pipewire]
 """
 
 import argparse
-import os
 import subprocess
-import sys
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, ".."))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e", "linux"))
-import figures  # noqa: E402
-import fonika_e2e as e2e  # noqa: E402
+from bench import figures
+from tests.e2e.linux import fonika_e2e as e2e
 
 
 class Soak:

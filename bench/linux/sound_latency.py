@@ -9,19 +9,15 @@ server mixed it). Prints the rows of the README's table; never fails.
 - a new symbol later, from silence: one program, the pointer coming from empty chart area;
 - a new symbol while another clip still sounds (it cuts the other one off; found by its waveform).
 
-    sound_latency.py [--starts N] [--rounds N]
+    python3 -m bench.linux.sound_latency [--starts N] [--rounds N]
 """
 
 import argparse
-import os
 import sys
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, ".."))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e", "linux"))
-import figures  # noqa: E402
-import fonika_e2e as e2e  # noqa: E402
+from bench import figures
+from tests.e2e.linux import fonika_e2e as e2e
 
 SYMBOLS = [29, 31, 33, 35, 37, 39, 41, 43, 45, 47]
 

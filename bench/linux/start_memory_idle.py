@@ -18,22 +18,18 @@ idle). Prints the rows of the README's table; never fails.
   Every wake-up of a thread is a context switch; clock ticks are too coarse to see them.
 - Size: the program as built, stripped, and as `cmake --install` puts it.
 
-    start_memory_idle.py [--rounds N] [--idle SECONDS]
+    python3 -m bench.linux.start_memory_idle [--rounds N] [--idle SECONDS]
 """
 
 import argparse
 import os
 import shutil
 import subprocess
-import sys
 import tempfile
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, ".."))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e", "linux"))
-import figures  # noqa: E402
-import fonika_e2e as e2e  # noqa: E402
+from bench import figures
+from tests.e2e.linux import fonika_e2e as e2e
 
 BUILD = os.path.dirname(e2e.PROGRAM)
 BARE_WINDOW = os.path.join(BUILD, "bench", "linux", "fonika_bare_window")

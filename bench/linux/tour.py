@@ -3,7 +3,7 @@ and a PulseAudio null sink), for a person on a machine without a display: it hov
 presses a category label and opens the menu, and writes what the screen showed and what the
 program played into a folder.
 
-    /usr/bin/python3 bench/linux/tour.py FOLDER
+    /usr/bin/python3 -m bench.linux.tour FOLDER        (from the repository's root)
 
 FOLDER gets 1-start.png, 2-hover-symbol.png, 3-reading-a-category.png, 4-category-read.png,
 5-menu.png, tour.wav (48 kHz mono, everything the program played) and tour.txt (what was heard,
@@ -13,10 +13,8 @@ when).
 import os
 import sys
 import time
-import wave
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", "e2e", "linux"))
-import fonika_e2e as e2e  # noqa: E402
+from tests.e2e.linux import fonika_e2e as e2e
 
 VOICELESS = 2  # the category label 清辅音: symbols 1 to 11
 
@@ -71,11 +69,7 @@ def main():
         recorder.stop()
 
         samples = recorder.samples()
-        with wave.open(os.path.join(folder, "tour.wav"), "wb") as out:
-            out.setnchannels(1)
-            out.setsampwidth(2)
-            out.setframerate(e2e.RATE)
-            out.writeframes(samples.tobytes())
+        e2e.sound.write_recording(os.path.join(folder, "tour.wav"), samples)
         heard = e2e.heard_clips(samples, sorted(set([6] + e2e.CATEGORY_LISTS[VOICELESS])))
         notes.append("tour.wav: %.1f s recorded from the sound server" % (len(samples) / e2e.RATE))
         notes.append("heard (seconds into tour.wav, symbol index): " +

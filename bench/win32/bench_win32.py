@@ -2,9 +2,9 @@
 """Benchmarks of the Windows program under Wine. They print the rows of the README's table and
 never fail.
 
-    bench_win32.py --exe build/win32/Fonika.exe --minimal build/win32-bench/Minimal.exe \
-                   --keep-shell build/win32-bench/KeepShell.exe --probe build/win32/e2e-tools/probe.exe \
-                   [--work DIR] [--runs N] [--starts N] [--idle SECONDS] [--load N]
+    python3 -m bench.win32.bench_win32 --exe build/win32/Fonika.exe --minimal build/win32-bench/Minimal.exe \
+                                        --keep-shell build/win32-bench/KeepShell.exe --probe build/win32/e2e-tools/probe.exe \
+                                        [--work DIR] [--runs N] [--starts N] [--idle SECONDS] [--load N]
 
 Wine's shell (explorer.exe /desktop) ends a few seconds after the last window of its desktop is
 gone, and the next program to start then waits for a new one (about 200 ms here). A program of
@@ -44,12 +44,8 @@ import sys
 import time
 from pathlib import Path
 
-REPO = Path(__file__).resolve().parents[2]
-sys.path.insert(0, str(REPO / "bench"))
-sys.path.insert(0, str(REPO / "tests" / "e2e" / "win32"))
-
-import figures  # noqa: E402
-import fonika_e2e as e2e  # noqa: E402
+from bench import figures
+from tests.e2e.win32 import fonika_e2e as e2e
 
 
 class X11(figures.MapWatcher):
@@ -285,7 +281,7 @@ def main():
     parser.add_argument("--minimal", required=True, type=Path)
     parser.add_argument("--keep-shell", required=True, type=Path)
     parser.add_argument("--probe", required=True, type=Path)
-    parser.add_argument("--work", type=Path, default=REPO / "build" / "win32" / "bench")
+    parser.add_argument("--work", type=Path, default=e2e.REPO / "build" / "win32" / "bench")
     parser.add_argument("--runs", type=int, default=20)
     parser.add_argument("--starts", type=int, default=12)
     parser.add_argument("--idle", type=float, default=30)

@@ -32,10 +32,10 @@ mkdir -p build/win32/e2e-tools
 i686-w64-mingw32-g++-posix -std=c++20 -O1 -Wall -Wextra -municode -static -s \
   -o build/win32/e2e-tools/probe.exe tests/e2e/win32/probe/probe.cpp -lgdi32
 rm -rf build/win32/bench
-machine=$("${python[@]}" -c 'import sys; sys.path.insert(0, "bench"); import figures; print(figures.machine())')
+machine=$("${python[@]}" -c 'from bench import figures; print(figures.machine())')
 echo "The Windows program under Wine ($machine; load $(cut -d' ' -f1-3 /proc/loadavg) at the start)"
 echo
 echo "| What | Target | Measured |"
 echo "|---|---|---|"
-"${python[@]}" bench/win32/bench_win32.py --exe build/win32/Fonika.exe --minimal build/win32-bench/Minimal.exe \
+"${python[@]}" -m bench.win32.bench_win32 --exe build/win32/Fonika.exe --minimal build/win32-bench/Minimal.exe \
   --keep-shell build/win32-bench/KeepShell.exe --probe build/win32/e2e-tools/probe.exe --work build/win32/bench ${args[@]+"${args[@]}"}

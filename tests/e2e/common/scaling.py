@@ -2,15 +2,13 @@
 frames, the windows, the distances from the pointer, all in pixels of a 96-dpi screen) lands on a
 screen of another scale, and the double-size pictures averaged down for the screen, as both
 programs show them pixel for pixel (a natural picture stretched, as a program that knows nothing of
-the scale is shown, differs in nearly every pixel)."""
+the scale is shown, differs in nearly every pixel). frames.py judges the frames at a scale."""
 
 import os
 
 import numpy as np
 
-from chart import ASSETS
-
-RED = (255, 0, 0)
+from .chart import ASSETS
 
 
 def scaled(dpi, x):
@@ -66,23 +64,3 @@ def differences_from_doubled(pixels, relative, size, seen=None):
         return width * height, float("inf")
     difference = np.abs(shown - doubled_picture(relative, size)[:height, :width])
     return int((difference.max(axis=2) > 0).sum()), float(difference.mean())
-
-
-def frame_box(dpi, spot):
-    """Where the programs' frame on a spot (left, top, width, height) lies on a screen of that
-    scale, as (left, top, right, bottom), inclusive: the scaled pen centred on the scaled edges;
-    at 96 dpi two pixels outside the spot to two inside."""
-    left, top, width, height = spot
-    pen = scaled(dpi, 5)
-    half = pen // 2
-    return (scaled(dpi, left) - half, scaled(dpi, top) - half,
-            scaled(dpi, left + width) - half + pen - 1, scaled(dpi, top + height) - half + pen - 1)
-
-
-def red_box(pixels, before):
-    """The bounding box (left, top, right, bottom) of the pixels that turned red since `before`;
-    None when none did."""
-    pixels, before = pixels.astype(np.int16), before.astype(np.int16)
-    turned = (np.abs(pixels - np.array(RED)).max(axis=2) <= 40) & (np.abs(before - np.array(RED)).max(axis=2) > 40)
-    ys, xs = np.nonzero(turned)
-    return None if len(xs) == 0 else (int(xs.min()), int(ys.min()), int(xs.max()), int(ys.max()))

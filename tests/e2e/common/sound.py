@@ -1,6 +1,7 @@
 """Sound for the end-to-end tests of both programs: a private PulseAudio server whose null sink
 takes what the program plays, a gapless recording of that sink's monitor, the clips as the mixer
-plays them (48 kHz, mono, linear interpolation), and two ways to find them in a recording:
+plays them (read in the format each clip's own WAVE header gives, mixed to 48 kHz mono to the last
+bit), and two ways to find them in a recording:
 
 - find_onsets() and heard_clips(): where a clip starts, from short pieces of it spread over its
   audible part (robust where clips follow each other closely or overlap a little);
@@ -10,6 +11,7 @@ plays them (48 kHz, mono, linear interpolation), and two ways to find them in a 
   holds it whole, sample for sample (no stall, no gap, no click, not cut short).
 """
 
+import collections
 import os
 import signal
 import subprocess
@@ -19,9 +21,10 @@ import wave
 
 import numpy as np
 
-from chart import ASSETS
-from waiting import stop_process, wait_until
+from .chart import ASSETS
+from .waiting import stop_process, wait_until
 
+# The rate of the sink, of every recording, and of the mixer's output.
 RATE = 48000
 
 
@@ -125,30 +128,81 @@ class Recorder:
         self.process.stdout.close()
 
 
+def write_recording(path, samples):
+    """Writes samples of a recording (as Recorder gives them) as a WAV file at RATE, 16-bit mono."""
+    with wave.open(path, "wb") as out:
+        out.setnchannels(1)
+        out.setsampwidth(2)
+        out.setframerate(RATE)
+        out.writeframes(np.clip(np.round(samples), -32768, 32767).astype("<i2").tobytes())
+
+
 # ---------------------------------------------------------------------------------------------
 # The clips.
 
-def read_wav(path):
-    """A WAV file's samples, mono (channels averaged), on the 16-bit scale, as float64; and its rate."""
-    with wave.open(path) as w:
-        rate, width, channels = w.getframerate(), w.getsampwidth(), w.getnchannels()
+class ClipFormat(collections.namedtuple("ClipFormat", "rate width channels")):
+    """A clip's format as its WAVE header gives it: samples a second, bytes a sample, channels."""
+
+    __slots__ = ()
+
+
+def read_wave(path):
+    """A WAVE file's format and its sample frames as the mixer reads them: each frame's channels
+    averaged (the integer mean, as the mixer takes it), on the 16-bit scale, as int64. The format
+    comes from the file's own header; a format that the program does not play (anything but PCM
+    of one or two channels of 8-bit unsigned or 16-bit signed samples) is refused, rather than
+    read wrongly."""
+    with wave.open(path) as w:  # the wave module reads PCM only: a compressed clip fails here
+        clip = ClipFormat(w.getframerate(), w.getsampwidth(), w.getnchannels())
         frames = w.readframes(w.getnframes())
-    if width == 1:
-        data = (np.frombuffer(frames, dtype=np.uint8).astype(np.float64) - 128.0) * 256.0
+    if clip.width not in (1, 2) or clip.channels not in (1, 2) or not 1000 <= clip.rate <= 192000:
+        raise ValueError("%s: %d Hz, %d-bit, %d channels is no format the program plays" % (
+            path, clip.rate, 8 * clip.width, clip.channels))
+    if clip.width == 1:
+        samples = (np.frombuffer(frames, dtype=np.uint8).astype(np.int64) - 128) * 256
     else:
-        data = np.frombuffer(frames, dtype="<i2").astype(np.float64)
-    return data.reshape(-1, channels).mean(axis=1), rate
+        samples = np.frombuffer(frames, dtype="<i2").astype(np.int64)
+    samples = samples[:len(samples) // clip.channels * clip.channels].reshape(-1, clip.channels)
+    total = samples.sum(axis=1)
+    return clip, np.sign(total) * (np.abs(total) // clip.channels)  # C's division: toward zero
+
+
+def clip_path(index):
+    return os.path.join(ASSETS, "clips", "%02d.wav" % index)
+
+
+def mixed_wave(path):
+    """A WAVE file as the mixer plays it at RATE, to the last bit: its frames as the mixer reads
+    them (read_wave), stepped through in the same 32.32 fixed-point steps with the same linear
+    interpolation (the frame after the last one is silence), as int16."""
+    clip, source = read_wave(path)
+    step = (clip.rate << 32) // RATE
+    count = -(-(len(source) << 32) // step)  # output frames while the position is inside the clip
+    position = np.arange(count, dtype=np.int64) * step
+    frame = position >> 32
+    fraction = (position & 0xFFFFFFFF) >> 16
+    following = np.append(source, 0)[frame + 1]
+    mixed = source[frame] + (((following - source[frame]) * fraction) >> 16)
+    return np.clip(mixed, -32768, 32767).astype(np.int16)
+
+
+_mixed = {}
+
+
+def mixed_clip(index):
+    """The committed clip `index` as the mixer plays it (mixed_wave)."""
+    if index not in _mixed:
+        _mixed[index] = mixed_wave(clip_path(index))
+    return _mixed[index].copy()
 
 
 _clips = {}
 
 
 def clip_samples(index):
-    """Clip `index` as the mixer plays it: mono, resampled to 48 kHz (linear), as float64."""
+    """Clip `index` as the mixer plays it (mixed_clip), as float64 for matching."""
     if index not in _clips:
-        source, rate = read_wav(os.path.join(ASSETS, "clips", "%02d.wav" % index))
-        positions = np.arange(int(len(source) * RATE / rate)) * (rate / RATE)
-        _clips[index] = np.interp(positions, np.arange(len(source)), source)
+        _clips[index] = mixed_clip(index).astype(np.float64)
     return _clips[index]
 
 
@@ -265,14 +319,37 @@ def heard_clips(recording, indices=range(1, 49), threshold=0.9):
 # ---------------------------------------------------------------------------------------------
 # Onsets from a clip's head, and sounds after a silence.
 
+# A stream that runs dry for a moment (a busy machine) has the sound server play silence for it
+# meanwhile: a run of exact zeros inside a clip. Runs of zeros of these lengths, up to a stall that a
+# listener would take for a pause, are left out of both the recording and the clip before a clip's
+# head is looked for, so that such a clip is still found where it starts.
+SHORT_SILENCE = (16, RATE // 20)
+
+
+def without_short_silences(values):
+    """The values without the runs of exact zeros between sounds whose length is within
+    SHORT_SILENCE (a silence at the beginning or the end stays: it is no gap in a clip), and the
+    index in `values` of each value kept."""
+    edges = np.diff(np.concatenate(([0], (values == 0).astype(np.int8), [0])))
+    keep = np.ones(len(values), dtype=bool)
+    for start, end in zip(np.flatnonzero(edges == 1), np.flatnonzero(edges == -1)):
+        if 0 < start and end < len(values) and SHORT_SILENCE[0] <= end - start <= SHORT_SILENCE[1]:
+            keep[start:end] = False
+    kept = np.flatnonzero(keep)
+    return values[kept], kept
+
+
 def clip_starts(recording, index, threshold=0.85):
     """Positions (in samples of the recording) where clip `index` starts, found by the normalised
-    correlation of the recording with the clip's first 40 ms."""
-    clip = clip_samples(index)
+    correlation of the recording with the clip's first 40 ms, each leaving out its short silences
+    (without_short_silences): a clip whose stream ran dry for a moment near its start is found, one
+    that stalled longer is not."""
+    clip, clip_kept = without_short_silences(clip_samples(index))
     head = clip[: int(0.04 * RATE)]
     head = head - head.mean()
     norm_head = np.linalg.norm(head)
     n = len(head)
+    recording, kept = without_short_silences(np.asarray(recording, dtype=np.float64))
     if len(recording) < n or norm_head == 0:
         return []
     corr = _correlate(recording, head)
@@ -281,11 +358,15 @@ def clip_starts(recording, index, threshold=0.85):
     window_norm = np.sqrt(np.maximum(energy - n * mean ** 2, 1e-9))
     score = corr / (window_norm * norm_head)
     score[window_norm < 1e-3 * norm_head] = 0
+    # A start is told by the clip's first sound, not its first sample: the clip's own leading
+    # zeros may have joined a silence before it in the recording (the one before it cut off, a
+    # moment of nothing, then this one) and been left out with it.
+    sounding = int(np.flatnonzero(clip)[0])
     starts = []
     above = np.flatnonzero(score > threshold)
     while len(above):
         group = above[above < above[0] + n]
-        starts.append(int(group[np.argmax(score[group])]))
+        starts.append(int(kept[group[np.argmax(score[group])] + sounding]) - int(clip_kept[sounding]))
         above = above[above >= above[0] + n]
     return starts
 
@@ -334,25 +415,6 @@ def whole_clip_correlation(recording, clip):
 
 # ---------------------------------------------------------------------------------------------
 # A clip to the last bit.
-
-def mixed_clip(index):
-    """Clip `index` as the mixer plays it at 48 kHz: the same 32.32 fixed-point steps and the same
-    linear interpolation, so that the output is known to the last bit (int16)."""
-    with wave.open(os.path.join(ASSETS, "clips", "%02d.wav" % index)) as w:
-        rate, width, frames = w.getframerate(), w.getsampwidth(), w.readframes(w.getnframes())
-    if width == 1:
-        source = (np.frombuffer(frames, dtype=np.uint8).astype(np.int64) - 128) * 256
-    else:
-        source = np.frombuffer(frames, dtype="<i2").astype(np.int64)
-    step = (rate << 32) // RATE
-    count = -(-(len(source) << 32) // step)  # output frames while the position is inside the clip
-    position = np.arange(count, dtype=np.int64) * step
-    frame = position >> 32
-    fraction = (position & 0xFFFFFFFF) >> 16
-    following = np.append(source, 0)[frame + 1]
-    mixed = source[frame] + (((following - source[frame]) * fraction) >> 16)
-    return np.clip(mixed, -32768, 32767).astype(np.int16)
-
 
 def heard_whole(clip, samples, after=0):
     """Whether the recording (int16) holds `clip` (from mixed_clip()) whole, starting after

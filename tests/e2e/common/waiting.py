@@ -25,6 +25,20 @@ def wait_until(condition, timeout=10.0, what="condition", interval=0.05):
         time.sleep(interval)
 
 
+def wait_until_right(problem, timeout=10.0, what="condition", interval=0.05):
+    """Polls until problem() gives None (nothing is wrong any more); raises Failure after `timeout`
+    seconds, saying what was still wrong at the last look."""
+    last = ["it was never looked at"]
+
+    def right():
+        last[0] = problem()
+        return last[0] is None
+    try:
+        wait_until(right, timeout, what, interval)
+    except Failure as failure:
+        raise Failure("%s: %s" % (failure, last[0])) from None
+
+
 def stop_process(process, sig=signal.SIGTERM, timeout=5):
     """Sends the signal to a process that still runs and waits for its end; kills it when it is
     not gone after `timeout` seconds."""

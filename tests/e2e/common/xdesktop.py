@@ -12,6 +12,8 @@ import time
 
 import numpy as np
 
+from .waiting import wait_until
+
 
 def start_xvfb(size, log=subprocess.DEVNULL, timeout=30):
     """Starts Xvfb with one screen of `size` (24 bits) on a free display; returns (process,
@@ -154,7 +156,33 @@ def _xlib():
     x11.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
     x11.XKeysymToKeycode.restype = ctypes.c_ubyte
     x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11.XGetImage.restype = ctypes.POINTER(_XImage)
+    x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                              ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+    x11.XSetErrorHandler.argtypes = [ctypes.c_void_p]
+    x11.XCreateSimpleWindow.restype = ctypes.c_ulong
+    x11.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                        ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
+    x11.XMapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x11.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x11.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int,
+                                    ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
+    x11.XDeleteProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong]
+    x11.XGetWindowProperty.argtypes = [
+        ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long, ctypes.c_int, ctypes.c_ulong,
+        ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
+        ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
     return x11
+
+
+def _xtest():
+    xtst = ctypes.cdll.LoadLibrary("libXtst.so.6")
+    xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_ulong]
+    xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+    xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+    return xtst
 
 
 def selection_owner(display, selection):
@@ -165,6 +193,43 @@ def selection_owner(display, selection):
         return 0
     try:
         return int(x11.XGetSelectionOwner(dpy, x11.XInternAtom(dpy, selection.encode(), 0)))
+    finally:
+        x11.XCloseDisplay(dpy)
+
+
+def wait_for_window_manager(display, timeout=15.0):
+    """Waits until the display's window manager manages windows: a window of our own, mapped,
+    gets its WM_STATE. A window manager owns the screen (_NET_SUPPORTING_WM_CHECK) a moment before
+    its event loop runs, and openbox reads what arrives meanwhile without handling it until the
+    next event wakes the loop: a program mapped in that moment stayed unmapped for good on a
+    desktop where nothing else happened. So the root window is touched while we wait, which wakes
+    the loop once it runs, and the test starts only once a window is handled."""
+    x11 = _xlib()
+    dpy = x11.XOpenDisplay(display.encode())
+    if not dpy:
+        raise RuntimeError("cannot open display " + display)
+    try:
+        root = x11.XDefaultRootWindow(dpy)
+        wm_state = x11.XInternAtom(dpy, b"WM_STATE", 0)
+        wake = x11.XInternAtom(dpy, b"_FONIKA_TEST_WAKE", 0)
+        window = x11.XCreateSimpleWindow(dpy, root, 0, 0, 8, 8, 0, 0, 0)
+        x11.XMapWindow(dpy, window)
+        value = ctypes.c_long(1)
+
+        def managed():
+            x11.XChangeProperty(dpy, root, wake, 6, 32, 0, ctypes.byref(value), 1)  # XA_CARDINAL, replace
+            x11.XSync(dpy, 0)
+            kind, fmt, items, after = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_ulong(), ctypes.c_ulong()
+            data = ctypes.c_void_p()
+            x11.XGetWindowProperty(dpy, window, wm_state, 0, 2, 0, 0, ctypes.byref(kind), ctypes.byref(fmt),
+                                   ctypes.byref(items), ctypes.byref(after), ctypes.byref(data))
+            if data.value:
+                x11.XFree(data)
+            return kind.value != 0
+        wait_until(managed, timeout, "the window manager to manage a window")
+        x11.XDestroyWindow(dpy, window)
+        x11.XDeleteProperty(dpy, root, wake)
+        x11.XSync(dpy, 0)
     finally:
         x11.XCloseDisplay(dpy)
 
@@ -194,6 +259,62 @@ def cursor_image(display):
         x11.XCloseDisplay(dpy)
 
 
+class _XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_ubyte)),
+                ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
+                ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+                ("bits_per_pixel", ctypes.c_int)]
+
+
+_Z_PIXMAP = 2
+_ALL_PLANES = 0xFFFFFFFF
+# A failed read (a window being unmapped) must not end the test process, as Xlib's own handler would.
+_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(lambda display, event: 0)
+
+
+class ScreenArea:
+    """Reads one rectangle of an X drawable (the root window, or a window where the server keeps
+    each window's pixels apart) as RGB pixels; the X test extension presses the pointer's buttons
+    from the same connection, so that the first read follows the press at once."""
+
+    def __init__(self, display, drawable, left, top, width, height):
+        self.x11 = _xlib()
+        self.xtst = _xtest()
+        self.x11.XSetErrorHandler(_ERROR_HANDLER)
+        self.dpy = self.x11.XOpenDisplay(display.encode())
+        if not self.dpy:
+            raise RuntimeError("cannot open display " + display)
+        self.drawable = drawable or self.x11.XDefaultRootWindow(self.dpy)
+        self.area = (left, top, width, height)
+
+    def read(self):
+        """The area's pixels as an array [y, x, (r, g, b)], or None while it cannot be read (the
+        window is not mapped)."""
+        left, top, width, height = self.area
+        image = self.x11.XGetImage(self.dpy, self.drawable, left, top, width, height, _ALL_PLANES, _Z_PIXMAP)
+        if not image:
+            return None
+        try:
+            info = image.contents
+            if info.bits_per_pixel != 32:
+                raise RuntimeError("expected 32 bits per pixel, the server gave %d" % info.bits_per_pixel)
+            raw = np.ctypeslib.as_array(info.data, shape=(info.bytes_per_line * height,))
+            rows = raw.reshape(height, info.bytes_per_line)[:, :width * 4].reshape(height, width, 4)
+            # Least significant byte first: blue, green, red, unused.
+            return rows[:, :, 2::-1].copy()
+        finally:
+            self.x11.XFree(image.contents.data)
+            self.x11.XFree(image)
+
+    def button(self, button, down):
+        self.xtst.XTestFakeButtonEvent(self.dpy, button, 1 if down else 0, 0)
+        self.x11.XFlush(self.dpy)
+
+    def close(self):
+        self.x11.XCloseDisplay(self.dpy)
+
+
 XK_ESCAPE = 0xFF1B
 
 
@@ -203,14 +324,10 @@ class XTest:
 
     def __init__(self, display):
         self.x11 = _xlib()
-        self.xtst = ctypes.cdll.LoadLibrary("libXtst.so.6")
+        self.xtst = _xtest()
         self.dpy = self.x11.XOpenDisplay(display.encode())
         if not self.dpy:
             raise RuntimeError("cannot open display " + display)
-        self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
-                                                   ctypes.c_ulong]
-        self.xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
-        self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
 
     def move(self, x, y):
         """Moves the pointer; returns the monotonic time at which the server had it."""

@@ -16,28 +16,17 @@ import re
 import shutil
 import signal
 import subprocess
-import sys
 import tempfile
 import time
-import unittest
 
-import numpy as np
-
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
-# What both programs' tests share (the chart, the settings file, sound, the X desktop, waiting,
-# the press animation's frames).
-sys.path.insert(0, os.path.join(ROOT, "tests", "e2e", "common"))
-
-import chart  # noqa: E402
-import pipewire  # noqa: E402
-import sound  # noqa: E402
-import xdesktop  # noqa: E402
-from chart import ASSETS, CAPTION, MENU_ITEMS, box_centre as centre, edges  # noqa: E402,F401
-from settings_file import SETTING_KEYS, settings_file_bytes as settings_file_text, with_off  # noqa: E402,F401
-from sound import RATE, find_onsets, heard_clips  # noqa: E402,F401
-from waiting import stop_process, wait_until  # noqa: E402,F401
-from xdesktop import (Image, XTest, cursor_image, differing_pixels, load_picture,  # noqa: E402,F401
-                      run, selection_owner, window_image, window_info, window_property)
+from ..common import chart, frames, pipewire, sound, xdesktop
+from ..common.case import EndToEndTest
+from ..common.chart import ASSETS, CAPTION, MENU_ITEMS, RED, ROOT, YELLOW, Box, Spot, centre  # noqa: F401
+from ..common.settings_file import SETTING_KEYS, settings_file_bytes as settings_file_text, with_off  # noqa: F401
+from ..common.sound import RATE, find_onsets, heard_clips  # noqa: F401
+from ..common.waiting import stop_process, wait_until, wait_until_right  # noqa: F401
+from ..common.xdesktop import (Image, XTest, cursor_image, differing_pixels, load_picture,  # noqa: F401
+                               run, selection_owner, window_image, window_info, window_property)
 
 PROGRAM = os.environ.get("FONIKA_PROGRAM", os.path.join(ROOT, "build", "linux", "fonika"))
 SOUND_MODULE = "fonika-pulse.so"
@@ -54,10 +43,12 @@ SINK = "test_sink"
 # nothing may start at log-on that the user did not ask for.
 FIRST_START = with_off("随系统启动")
 
-# The chart's hot spots (panel pixels): symbol i and category k as (left, top, right, bottom).
-SYMBOL = [None] + [edges(spot) for spot in chart.SYMBOL_SPOTS[1:]]
-CATEGORY = [None] + [edges(spot) for _name, spot, _members in chart.CATEGORIES]
+# The chart's hot spots (Spots, in panel pixels): symbol i and category k.
+SYMBOL = chart.SYMBOL_SPOTS
+CATEGORY = [None] + [spot for _name, spot, _members in chart.CATEGORIES]
 CATEGORY_LISTS = [None] + [members for _name, _spot, members in chart.CATEGORIES]
+# How Qt draws the program's frames (frames.Pen).
+PEN = frames.QT_PEN
 
 
 # ---------------------------------------------------------------------------------------------
@@ -79,6 +70,7 @@ class Session:
             self.null_sink_options = "norewinds=1"  # PipeWire's sinks never rewind
         self.dir = tempfile.mkdtemp(prefix="fonika-e2e-")
         self.processes = {}
+        self.programs = []  # every Program made in the session
         self.env = {
             "PATH": os.path.join(self.dir, "bin") + ":" + os.environ.get("PATH", "/usr/bin:/bin"),
             "HOME": os.path.join(self.dir, "home"),
@@ -112,7 +104,7 @@ class Session:
         if window_manager:
             # --debug: the log tells when a program has asked openbox to move a window.
             self._spawn("openbox", ["openbox", "--sm-disable", "--debug", "--config-file", self._openbox_config()])
-            wait_until(self._window_manager_running, what="openbox")
+            xdesktop.wait_for_window_manager(self.display)
         if tray:
             self.start_tray()
         if self.status_notifier:
@@ -162,10 +154,6 @@ class Session:
         with open(path, "w", encoding="utf-8") as f:
             f.write(config)
         return path
-
-    def _window_manager_running(self):
-        out = run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], self.env, check=False)
-        return "window id" in out
 
     def start_tray(self):
         self._spawn("trayer", ["trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
@@ -459,6 +447,7 @@ class Program:
     def __init__(self, session, folder="Fonika", settings=None, executable=PROGRAM, config_home=None,
                  copy=True):
         self.session = session
+        session.programs.append(self)
         self.base = tempfile.mkdtemp(prefix="program-", dir=session.dir)
         if copy:
             self.folder = os.path.join(self.base, folder)
@@ -634,7 +623,36 @@ class Program:
         return self.session.screenshot().crop(x, y, 530, 459)
 
     def panel_matches_chart(self, tolerance=0):
-        return differing_pixels(self.panel_image(), chart_picture()) <= tolerance
+        """Whether the panel shows the chart picture with nothing drawn on it (with a `tolerance`,
+        no more than that many pixels differing: something else may lie over a corner of it)."""
+        if tolerance:
+            return differing_pixels(self.panel_image(), chart.chart_picture()) <= tolerance
+        return frames.chart_problem(self.panel_image()) is None
+
+    def covering_boxes(self):
+        """Where the program's other windows (the card, a menu, a message box) lie over the panel,
+        as Boxes in panel pixels; none where each window's pixels are read apart."""
+        if self.session.windows_apart:
+            return []
+        ox, oy = self.panel_origin()
+        return [Box.of_area(w["x"] - ox, w["y"] - oy, w["width"], w["height"]) for w in self.mapped_windows()]
+
+    def frame_problem(self, spot, colour=RED, covered=None, alone=False, panel=None):
+        """What is wrong with the frame on the spot in the panel (frames.frame_problem), or None.
+        `panel`: a screenshot of the panel taken before, by default one taken now; `covered`: Boxes
+        that count for nothing, by default where the program's other windows lie (read after the
+        screenshot: a window that went meanwhile fails this look, one that came counts for
+        nothing)."""
+        panel = self.panel_image() if panel is None else panel
+        covered = self.covering_boxes() if covered is None else covered
+        return frames.frame_problem(panel, spot, PEN, colour, covered, alone)
+
+    def wait_frame(self, spot, what, colour=RED, covered=None, alone=False):
+        """Waits until the panel shows the frame on the spot."""
+        wait_until_right(lambda: self.frame_problem(spot, colour, covered, alone), what=what)
+
+    def wait_chart_cleared(self, what="the frame to be cleared"):
+        wait_until_right(lambda: frames.chart_problem(self.panel_image()), what=what)
 
     def hover(self, x, y):
         """Moves the pointer to panel pixel (x, y)."""
@@ -733,23 +751,6 @@ def chart_picture():
 
 def card_picture(index):
     return Image(chart.card_picture(index))
-
-
-def frame_band(spot):
-    """The pixels a 5 px frame around the spot covers: (outer rectangle, inner rectangle)."""
-    left, top, right, bottom = spot
-    return (left - 2, top - 2, right + 2, bottom + 2), (left + 3, top + 3, right - 3, bottom - 3)
-
-
-def frame_colour_count(image, spot, colour):
-    """How many pixels of the frame band around the spot have the colour, out of how many."""
-    (ol, ot, orr, ob), (il, it, ir, ib) = frame_band(spot)
-    region = image.pixels[ot:ob + 1, ol:orr + 1].astype(int)
-    mask = np.ones(region.shape[:2], dtype=bool)
-    if ir >= il and ib >= it:
-        mask[it - ot:ib - ot + 1, il - ol:ir - ol + 1] = False
-    match = (np.abs(region - np.array(colour)).sum(axis=2) == 0) & mask
-    return int(match.sum()), int(mask.sum())
 
 
 def parse_desktop_exec(value):
@@ -874,11 +875,29 @@ def as_user(user, **env):
         ["%s=%s" % (k, v) for k, v in env.items() if v is not None]
 
 
-class ProgramTest(unittest.TestCase):
+class ProgramTest(EndToEndTest):
     """A test case with a session of its own for the whole class; each test starts its own copy
-    of the program, which is killed at the end if it still runs."""
+    of the program, which is killed at the end if it still runs. A failed test leaves a screenshot
+    of its session and the output of the programs it started in the work folder."""
 
     session_options = {}
+    evidence_folder = os.path.join(ROOT, "build", "linux", "e2e")
+
+    def setUp(self):
+        self.first_program = len(self.session.programs)
+
+    def keep_evidence(self, stem):
+        shot = stem + ".png"
+        self.session.screenshot().save(shot)
+        lines = ["screenshot: " + shot]
+        for n, program in enumerate(self.session.programs[getattr(self, "first_program", 0):], 1):
+            if program.process is None:
+                continue
+            kept = "%s.program-%d.log" % (stem, n)
+            shutil.copyfile(program.log_path, kept)
+            state = "running" if program.running() else "ended with %s" % program.process.returncode
+            lines.append("program %s: %s, output in %s" % (program.executable, state, kept))
+        return lines
 
     @classmethod
     def setUpClass(cls):

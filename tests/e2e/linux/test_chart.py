@@ -5,38 +5,16 @@ import signal
 import time
 import unittest
 
-from fonika_e2e import (CAPTION, CATEGORY, CATEGORY_LISTS, FIRST_START, RATE, SCREEN, SYMBOL, ProgramTest,
-                        card_picture, centre, chart_picture, cursor_image, differing_pixels, find_onsets, frame_band,
-                        frame_colour_count, settings_file_text, wait_until, window_property)
-from press_frames import judge_press, watch_press
-from settings_file import with_off
-
-RED = (255, 0, 0)
-YELLOW = (255, 255, 0)
+from ..common.frames import animation_rectangles, drawn_box, judge_press, watch_press
+from ..common.settings_file import with_off
+from .fonika_e2e import (CAPTION, CATEGORY, CATEGORY_LISTS, FIRST_START, PEN, RATE, RED, SCREEN, SYMBOL, YELLOW, Box,
+                         ProgramTest, card_picture, centre, cursor_image, differing_pixels, find_onsets,
+                         settings_file_text, wait_until, wait_until_right, window_property)
 
 
 def heard(samples, start, indices):
     """Those of the clips that sound in the recording after sample `start`, in the order given."""
     return [i for i in indices if [o for o in find_onsets(samples, i) if o >= start]]
-
-
-def frame_complete(panel, spot, colour):
-    on, total = frame_colour_count(panel, spot, colour)
-    return on == total
-
-
-def outside_band_differs(panel, spot, covered=None):
-    """Pixels outside the spot's frame band (and outside a covered rectangle of the panel, such as
-    the card over it) that are not the chart picture."""
-    (ol, ot, orr, ob), _inner = frame_band(spot)
-    a = panel.pixels.astype(int)
-    b = chart_picture().pixels.astype(int)
-    diff = (abs(a - b).sum(axis=2) > 0)
-    diff[ot:ob + 1, ol:orr + 1] = False
-    if covered is not None:
-        x, y, w, h = covered
-        diff[max(y, 0):max(y + h, 0), max(x, 0):max(x + w, 0)] = False
-    return int(diff.sum())
 
 
 class WindowTest(ProgramTest):
@@ -70,23 +48,33 @@ class HoverTest(ProgramTest):
         card = wait_until(program.card, what="card 6")
         px, py = self.session.pointer()
         self.assertEqual((card["x"], card["y"]), (px + 50, py + 50))
-        shot = self.session.screenshot()
-        # The card shows its picture inside the frame: the client area is 299 x 304.
-        self.assertEqual(differing_pixels(shot.crop(card["x"] + 5, card["y"] + 5, 299, 304),
-                                          card_picture(6).crop(0, 0, 299, 304)), 0)
+        # The card shows its picture inside the frame: the client area is 299 x 304. (It is painted
+        # a moment after it is mapped: on a slow run, such as under ThreadSanitizer, a screenshot
+        # taken at once can still show it blank.)
+        picture = card_picture(6).crop(0, 0, 299, 304)
+        seen = [None]
+
+        def card_shown():
+            shot = self.session.screenshot()
+            seen[0] = differing_pixels(shot.crop(card["x"] + 5, card["y"] + 5, 299, 304), picture)
+            return shot if seen[0] == 0 else None
+        try:
+            shot = wait_until(card_shown, what="card 6 to show its picture")
+        except AssertionError as error:
+            raise AssertionError("%s: %s pixels differ from the card's picture" % (error, seen[0])) from None
         ox, oy = program.panel_origin()
         panel = shot.crop(ox, oy, 530, 459)
-        on, total = frame_colour_count(panel, SYMBOL[6], RED)
-        self.assertEqual(on, total, "the red frame covers 2 px outside and 2 px inside the cell")
-        covered = (card["x"] - ox, card["y"] - oy, card["width"], card["height"])
-        self.assertEqual(outside_band_differs(panel, SYMBOL[6], covered), 0)
+        # The red frame covers 2 px outside and 2 px inside the cell, and nothing else is drawn
+        # (the card lies over a part of the chart).
+        covered = Box.of_area(card["x"] - ox, card["y"] - oy, card["width"], card["height"])
+        self.assertIsNone(program.frame_problem(SYMBOL[6], covered=[covered], alone=True, panel=panel))
         recorder.wait_for_onsets(6)
         hand = cursor_image(self.session.display)
         self.assertNotEqual(hand, arrow, "the pointing hand over a symbol")
 
         # Moving inside the cell does nothing more: no second sound, the card stays.
-        left, top, right, bottom = SYMBOL[6]
-        for x, y in ((left + 2, top + 2), (right - 1, bottom - 1), (left + 10, top + 20)):
+        spot = SYMBOL[6]
+        for x, y in ((spot.left + 2, spot.top + 2), (spot.right - 1, spot.bottom - 1), (spot.left + 10, spot.top + 20)):
             program.hover(x, y)
         time.sleep(1.0)
         self.assertEqual(len(find_onsets(recorder.samples(), 6)), 1)
@@ -95,7 +83,7 @@ class HoverTest(ProgramTest):
         # Empty chart area clears the frame and hides the card; the arrow is back.
         program.hover_empty()
         wait_until(lambda: program.card() is None, what="the card to hide")
-        wait_until(program.panel_matches_chart, what="the frame to be cleared")
+        program.wait_chart_cleared()
         self.assertEqual(cursor_image(self.session.display), arrow)
 
         # Coming back plays it again.
@@ -106,8 +94,7 @@ class HoverTest(ProgramTest):
         program = self.program()
         recorder = self.recorder()
         program.hover(*centre(CATEGORY[2]))
-        wait_until(lambda: frame_colour_count(program.panel_image(), CATEGORY[2], RED)[0] > 0,
-                   what="the frame on 清辅音")
+        program.wait_frame(CATEGORY[2], "the frame on 清辅音, and nothing else", alone=True)
         time.sleep(1.0)
         self.assertIsNone(program.card())
         self.assertEqual(len(recorder.samples().nonzero()[0]), 0, "hovering a category plays nothing")
@@ -118,8 +105,7 @@ class HoverTest(ProgramTest):
         self.session.xdotool("keydown", "ctrl")
         try:
             program.hover_symbol(12)
-            wait_until(lambda: frame_colour_count(program.panel_image(), SYMBOL[12], RED)[0] > 0,
-                       what="the frame on symbol 12")
+            program.wait_frame(SYMBOL[12], "the frame on symbol 12")
             time.sleep(1.0)
         finally:
             self.session.xdotool("keyup", "ctrl")
@@ -152,12 +138,9 @@ class HoverTest(ProgramTest):
         # screen may be caught half repainted: wait for the window in its place, framed whole.
         def whole_frame():
             if program.panel_origin() != origin:
-                return None
-            panel = program.panel_image()
-            on, total = frame_colour_count(panel, SYMBOL[47], RED)
-            return panel if on == total and panel.size == (530, 459) else None
-        panel = wait_until(whole_frame, what="the whole red frame of symbol 47 repainted")
-        self.assertEqual(outside_band_differs(panel, SYMBOL[47]), 0)
+                return "the window is at %s, not back at %s" % (program.panel_origin(), origin)
+            return program.frame_problem(SYMBOL[47], alone=True)
+        wait_until_right(whole_frame, what="the whole red frame of symbol 47 repainted, and nothing else")
 
 
 class PressTest(ProgramTest):
@@ -166,22 +149,16 @@ class PressTest(ProgramTest):
         recorder = self.recorder()
         program.hover_symbol(6)
         recorder.wait_for_onsets(6)
-        left, top, _r, _b = SYMBOL[6]
         self.session.press(1)
         try:
             # The animation ends in a 2 x 2 rectangle at the centre (a 7 x 7 yellow square).
-            square = (left + 17 - 2, top + 15 - 2, 7, 7)
-
-            def yellow_square():
-                p = program.panel_image().crop(*square)
-                return (p.pixels == YELLOW).all()
-            wait_until(yellow_square, what="the yellow square at the cell's centre")
-            on, _total = frame_colour_count(program.panel_image(), SYMBOL[6], RED)
-            self.assertEqual(on, 0, "the press replaced the red frame")
+            square = animation_rectangles(SYMBOL[6])[-1]
+            program.wait_frame(square, "the yellow square at the cell's centre", colour=YELLOW)
+            self.assertIsNone(drawn_box(program.panel_image(), RED), "the press replaced the red frame")
             recorder.wait_for_onsets(6, count=2)
         finally:
             self.session.release(1)
-        wait_until(lambda: frame_complete(program.panel_image(), SYMBOL[6], RED), what="the red frame after release")
+        program.wait_frame(SYMBOL[6], "the red frame after release")
         self.assertIsNotNone(program.card())
 
     def test_each_frame_of_the_press_animation_reaches_the_screen(self):
@@ -195,20 +172,24 @@ class PressTest(ProgramTest):
             (SYMBOL[41], SYMBOL[41]),   # a diphthong, 37 x 37
             (CATEGORY[5], SYMBOL[29]),  # 长元音: the read-aloud animates its first symbol
         ]
-        for pressed, (left, top, right, bottom) in cases:
-            spot = (left, top, right - left, bottom - top)
+        for pressed, spot in cases:
             point = centre(pressed)
             program.hover_empty()
-            wait_until(program.panel_matches_chart, what="the chart to be cleared")
+            program.wait_chart_cleared("the chart to be cleared")
             program.hover(*point)
-            wait_until(lambda: frame_complete(program.panel_image(), pressed, RED), what="the hover's frame")
+            program.wait_frame(pressed, "the hover's frame")
             time.sleep(self.session.double_click_time)  # a new press, not the second of a double-click
             seen, red_after, reads, rate = watch_press(self.session.display, 0, program.panel_origin(), spot,
-                                                       chart_picture().pixels, far_reach=2)
+                                                       PEN)
             self.session.release(1)
-            problem = judge_press(seen, red_after, spot, far_reach=2)
+            problem = judge_press(seen, red_after, spot, PEN)
             self.assertIsNone(problem, "pressing at %s: %s (%d reads of the cell, %.0f a second)" % (
                 point, problem, reads, rate))
+            if pressed == spot:
+                # A person sees the release's frame before moving on. (A move that comes while the
+                # press is still being handled is another matter: the press then shows its card
+                # beside the pointer wherever it has gone.)
+                program.wait_frame(spot, "the red frame of the release")
 
     def test_double_click_is_one_press(self):
         program = self.program()
@@ -258,9 +239,7 @@ class ReadAloudTest(ProgramTest):
             self.assertLess(gap, 1.9)  # one per second, give or take a loaded machine
         self.assertIsNone(program.card(), "the read-aloud shows no card")
         # The last symbol keeps its red frame while the pointer stays on the label.
-        panel = program.panel_image()
-        on, total = frame_colour_count(panel, SYMBOL[expected[-1]], RED)
-        self.assertEqual(on, total)
+        self.assertIsNone(program.frame_problem(SYMBOL[expected[-1]]))
 
     def start_reading_diphthongs(self):
         """A new program reading 双元音 (41 to 48), once its first symbol has been heard (long

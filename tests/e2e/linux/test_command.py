@@ -7,7 +7,7 @@ import os
 import subprocess
 import unittest
 
-from fonika_e2e import ProgramTest, wait_until
+from .fonika_e2e import ProgramTest, wait_until
 
 
 class CommandTest(ProgramTest):

@@ -6,8 +6,8 @@ import signal
 import time
 import unittest
 
-from fonika_e2e import ProgramTest, settings_file_text, wait_until
-from settings_file import with_off
+from ..common.settings_file import with_off
+from .fonika_e2e import ProgramTest, settings_file_text, wait_until
 
 
 def chart_in_front(program, tolerance=100):

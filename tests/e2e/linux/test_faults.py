@@ -13,10 +13,10 @@ import subprocess
 import time
 import unittest
 
-from fonika_e2e import (FIRST_START, PROGRAM, SETTING_KEYS, SOUND_MODULE, ProgramTest, as_user, ordinary_user, settings_file_text,
-                        wait_until)
-from settings_file import (ALL_ON, BYTE_ORDER_MARKS, NOTEPAD_UTF8, TWO_OFF_WITH_COMMENT, read_settings, saved_values,
-                           with_off)
+from ..common.settings_file import (ALL_ON, BYTE_ORDER_MARKS, NOTEPAD_UTF8, TWO_OFF_WITH_COMMENT, read_settings,
+                                    saved_values, with_off)
+from .fonika_e2e import (FIRST_START, PROGRAM, SETTING_KEYS, SOUND_MODULE, ProgramTest, as_user, ordinary_user,
+                         settings_file_text, wait_until)
 
 # x86_64 system call numbers, as /proc/PID/syscall shows them.
 SYS_FSYNC = 74

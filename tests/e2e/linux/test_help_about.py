@@ -7,15 +7,15 @@ import unittest
 
 import numpy as np
 
-from fonika_e2e import ASSETS, SCREEN, ProgramTest, load_picture, differing_pixels, wait_until
+from .fonika_e2e import ASSETS, SCREEN, ProgramTest, Spot, load_picture, differing_pixels, wait_until
 
 LINK_BLUE = (0, 0, 255)
 LINK_MAGENTA = (255, 0, 255)
 ABOUT_SIZE = (356, 395)
-# The hyperlinks, in client pixels: (left, top, width, height).
-LINKS = {"超级链接框5": (224, 197, 48, 20), "超级链接框1": (224, 229, 114, 20),
-         "超级链接框3": (224, 263, 102, 20), "超级链接框2": (224, 297, 68, 20),
-         "超级链接框6": (224, 330, 96, 20), "超级链接框4": (159, 360, 185, 20)}
+# The hyperlinks, in client pixels (Spots: top, left, width, height).
+LINKS = {"超级链接框5": Spot(197, 224, 48, 20), "超级链接框1": Spot(229, 224, 114, 20),
+         "超级链接框3": Spot(263, 224, 102, 20), "超级链接框2": Spot(297, 224, 68, 20),
+         "超级链接框6": Spot(330, 224, 96, 20), "超级链接框4": Spot(360, 159, 185, 20)}
 
 
 def colour_count(image, colour):
@@ -92,8 +92,8 @@ class AboutTest(ProgramTest):
         # was laid out for: like the other links it still keeps clear of its sunken edge.
         program = self.program()
         image = self.about_image(self.open_about(program))
-        for name, (left, top, width, height) in LINKS.items():
-            inside = image.crop(5 + left + 1, 5 + top + 1, width - 2, height - 2).pixels.astype(int)
+        for name, link in LINKS.items():
+            inside = image.crop(5 + link.left + 1, 5 + link.top + 1, link.width - 2, link.height - 2).pixels.astype(int)
             ys, xs = (inside[:, :, 2] - inside[:, :, 0] > 40).nonzero()  # the blue text, smoothed edges too
             self.assertTrue(len(xs), name)
             margins = (int(xs.min()), int(inside.shape[1] - 1 - xs.max()))
@@ -128,9 +128,9 @@ class AboutTest(ProgramTest):
         about = self.open_about(program)
         link = LINKS["超级链接框3"]  # the e-mail address
         def link_image():
-            return self.about_image(about).crop(5 + link[0], 5 + link[1], link[2], link[3])
+            return self.about_image(about).crop(5 + link.left, 5 + link.top, link.width, link.height)
         self.assertGreater(colour_count(link_image(), LINK_BLUE), 20)
-        self.session.move_pointer(about["x"] + 5 + link[0] + 50, about["y"] + 5 + link[1] + 10)
+        self.session.move_pointer(about["x"] + 5 + link.left + 50, about["y"] + 5 + link.top + 10)
         self.session.click(1)
         wait_until(lambda: self.session.opened_links(), what="the link to be opened")
         self.assertEqual(len(self.session.opened_links()), 1)

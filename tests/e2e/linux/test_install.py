@@ -8,8 +8,8 @@ import subprocess
 import tempfile
 import unittest
 
-from fonika_e2e import (FIRST_START, ROOT, Program, ProgramTest, as_user, load_picture, ordinary_user,
-                        settings_file_text, wait_until, with_off)
+from .fonika_e2e import (FIRST_START, ROOT, Program, ProgramTest, as_user, load_picture, ordinary_user,
+                         settings_file_text, wait_until, with_off)
 
 APP_ID = "org.example.fonika"
 BUILD = os.environ.get("FONIKA_BUILD_DIR", os.path.join(ROOT, "build", "linux"))

@@ -6,7 +6,7 @@ playing once they run."""
 
 import unittest
 
-import test_sound
+from . import test_sound
 
 PIPEWIRE = {"sound_server": "pipewire"}
 

@@ -6,8 +6,9 @@ import math
 
 import numpy as np
 
-from fonika_e2e import ProgramTest, Session, chart, wait_until
-from scaling import differences_from_doubled, frame_box, red_box, scaled
+from ..common.frames import scaled_outline_box, turned_box
+from ..common.scaling import differences_from_doubled, scaled
+from .fonika_e2e import ProgramTest, Session, chart, wait_until
 
 
 def qt_first_pixel(design, factor):
@@ -41,7 +42,7 @@ class ScalingTest(ProgramTest):
         seen = [None]
 
         def look():
-            seen[0] = red_box(self.chart_pixels(program, size, before), before)
+            seen[0] = turned_box(self.chart_pixels(program, size, before), before)
             return seen[0] == wanted
         try:
             wait_until(look, what="%s at %s" % (what, wanted))
@@ -83,17 +84,17 @@ class ScalingTest(ProgramTest):
         # the first device pixel nearer to its design pixel 157 than to 156.
         spot1 = chart.SYMBOL_SPOTS[1]
         spot2 = chart.SYMBOL_SPOTS[2]
-        row = scaled(dpi, spot1[1] + spot1[3] // 2)
+        row = scaled(dpi, spot1.top + spot1.height // 2)
         ox, oy = program.panel_origin()
-        self.session.move_pointer(ox + qt_first_pixel(157, factor), oy + row)
-        self.wait_frame(program, size, before, frame_box(dpi, spot1), "the frame of symbol 1 on its first pixel")
-        self.session.move_pointer(ox + qt_first_pixel(157, factor) - 1, oy + row)
-        wait_until(lambda: red_box(self.chart_pixels(program, size, before), before) is None,
+        self.session.move_pointer(ox + qt_first_pixel(spot1.left, factor), oy + row)
+        self.wait_frame(program, size, before, scaled_outline_box(spot1, dpi), "the frame of symbol 1 on its first pixel")
+        self.session.move_pointer(ox + qt_first_pixel(spot1.left, factor) - 1, oy + row)
+        wait_until(lambda: turned_box(self.chart_pixels(program, size, before), before) is None,
                    what="the frame to go one pixel left of symbol 1")
-        self.session.move_pointer(ox + qt_first_pixel(195, factor) - 1, oy + row)
-        self.wait_frame(program, size, before, frame_box(dpi, spot1), "the frame of symbol 1 on its last pixel")
-        self.session.move_pointer(ox + qt_first_pixel(195, factor), oy + row)
-        self.wait_frame(program, size, before, frame_box(dpi, spot2), "the frame of symbol 2 on the next pixel")
+        self.session.move_pointer(ox + qt_first_pixel(spot2.left, factor) - 1, oy + row)
+        self.wait_frame(program, size, before, scaled_outline_box(spot1, dpi), "the frame of symbol 1 on its last pixel")
+        self.session.move_pointer(ox + qt_first_pixel(spot2.left, factor), oy + row)
+        self.wait_frame(program, size, before, scaled_outline_box(spot2, dpi), "the frame of symbol 2 on the next pixel")
 
         # The card: Qt places and sizes it in logical pixels, 50 of them from the pointer.
         px, py = self.session.pointer()

@@ -9,9 +9,9 @@ import unittest
 
 import numpy as np
 
-from fonika_e2e import (FIRST_START, MENU_ITEMS, ProgramTest, find_onsets, parse_desktop_exec,
-                        parse_systemd_exec, settings_file_text, wait_until)
-from settings_file import ALL_ON
+from ..common.settings_file import ALL_ON
+from .fonika_e2e import (FIRST_START, MENU_ITEMS, ProgramTest, find_onsets, parse_desktop_exec, parse_systemd_exec,
+                         settings_file_text, wait_until)
 
 
 def row_bands(before, after):

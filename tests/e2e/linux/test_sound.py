@@ -7,7 +7,7 @@ line on stderr. test_pipewire runs them again under PipeWire."""
 import time
 import unittest
 
-from fonika_e2e import CATEGORY, CATEGORY_LISTS, ProgramTest, centre, sound, wait_until
+from .fonika_e2e import CATEGORY, CATEGORY_LISTS, ProgramTest, centre, sound, wait_until
 
 NO_SOUND = "fonika: no sound: cannot reach the sound server"
 

@@ -11,9 +11,9 @@ import re
 import time
 import unittest
 
-from fonika_e2e import (FIRST_START, MENU_ITEMS, SCREEN, TRAY_GRACE, ProgramTest, run, settings_file_text, wait_until,
-                        window_info)
-from settings_file import with_off
+from ..common.settings_file import with_off
+from .fonika_e2e import (FIRST_START, MENU_ITEMS, SCREEN, TRAY_GRACE, ProgramTest, run, settings_file_text, wait_until,
+                         window_info)
 
 MENU_INTERFACE = "com.canonical.dbusmenu"
 

@@ -4,7 +4,7 @@ button's release, the tip, and a tray host that appears late or restarts."""
 import time
 import unittest
 
-from fonika_e2e import FIRST_START, TRAY_GRACE, ProgramTest, settings_file_text, wait_until
+from .fonika_e2e import FIRST_START, TRAY_GRACE, ProgramTest, settings_file_text, wait_until
 
 
 class HiddenStartTest(ProgramTest):

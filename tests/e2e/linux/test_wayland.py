@@ -19,12 +19,12 @@ import unittest
 
 import numpy as np
 
-from fonika_e2e import (CATEGORY, FIRST_START, SYMBOL, ProgramTest, Session, card_picture, centre, chart_picture,
-                        differing_pixels, frame_band, frame_colour_count, settings_file_text, wait_until,
-                        window_image, window_property)
-from press_frames import judge_press, watch_press
+from ..common import frames
+from ..common.frames import judge_press, watch_press
+from .fonika_e2e import (CATEGORY, FIRST_START, PEN, SYMBOL, Box, ProgramTest, Session, card_picture, centre,
+                         chart_picture, differing_pixels, settings_file_text, wait_until, wait_until_right, window_image,
+                         window_property)
 
-RED = (255, 0, 0)
 WESTON_SIZE = (1280, 1024)
 OUTSIDE = (1350, 1050)  # on the Xvfb screen, beyond weston's window
 
@@ -127,21 +127,18 @@ class XwaylandTest(ProgramTest):
         self.assertIn("user specified location: %d, %d" % (px + 50, py + 50), hints)
         wait_until(lambda: differing_pixels(window_image(self.session.env, card["id"]).crop(5, 5, 299, 304),
                                             card_picture(6).crop(0, 0, 299, 304)) == 0, what="the card to show card 6")
-        on, total = frame_colour_count(program.panel_image(), SYMBOL[6], RED)
-        self.assertEqual(on, total, "the red frame around symbol 6")
+        self.assertIsNone(program.frame_problem(SYMBOL[6]), "the red frame around symbol 6")
 
         # The press animation reaches the screen frame by frame here too.
         program.hover_empty()
-        wait_until(program.panel_matches_chart, what="the chart to be cleared")
+        program.wait_chart_cleared("the chart to be cleared")
         program.hover_symbol(41)
         wait_until(program.card, what="card 41")
         time.sleep(self.session.double_click_time)
-        left, top, right, bottom = SYMBOL[41]
-        spot = (left, top, right - left, bottom - top)
-        seen, red_after, reads, rate = watch_press(self.session.xwayland, program.main, (0, 0), spot,
-                                                   chart_picture().pixels, far_reach=2)
+        spot = SYMBOL[41]
+        seen, red_after, reads, rate = watch_press(self.session.xwayland, program.main, (0, 0), spot, PEN)
         self.session.release(1)
-        problem = judge_press(seen, red_after, spot, far_reach=2)
+        problem = judge_press(seen, red_after, spot, PEN)
         self.assertIsNone(problem, "%s (%d reads, %.0f a second)" % (problem, reads, rate))
 
         # The menu opens at the pointer + 3: a pop-up that X lets the program place.
@@ -178,34 +175,49 @@ class NativeWaylandTest(ProgramTest):
         def at(x, y):
             return origin[0] + x, origin[1] + y
 
-        session.move_outer_pointer(*at(*centre(SYMBOL[6])))
-        session.move_outer_pointer(*at(centre(SYMBOL[6])[0] + 1, centre(SYMBOL[6])[1]))
+        pointer = [None]
 
-        def framed(spot):
-            """The red frame's top and left edges are on the screen: weston draws the pointer into
-            its screen, and the pointer in the cell's middle may hide parts of the others."""
-            panel = session.screenshot().crop(origin[0], origin[1], 530, 459).pixels
-            (left, top, right, bottom), _inner = frame_band(spot)
-            edges = [panel[top:top + 5, left:right + 1], panel[top:bottom + 1, left:left + 5]]
-            return all((edge == RED).all() for edge in edges)
-        wait_until(lambda: framed(SYMBOL[6]), what="the red frame around symbol 6")
+        def point_at(x, y):
+            session.move_outer_pointer(*at(x, y))
+            pointer[0] = (x, y)
+
+        def pointer_box():
+            """Where weston draws the pointer into its screen: the arrow and the pointing hand lie
+            mostly below and right of the point (the hand reaches 6 pixels left of it, 3 up)."""
+            x, y = pointer[0]
+            return Box(x - 12, y - 12, x + 36, y + 36)
+
+        def frame_problem(spot, card=None):
+            """The red frame on the spot, where the screen shows the chart: not under the pointer,
+            nor under the card when it lies over the chart (found by its picture)."""
+            shot = session.screenshot()
+            covered = [pointer_box()]
+            where = find_picture(shot, card_picture(card).crop(0, 0, 299, 304)) if card else None
+            if where is not None:
+                covered.append(Box.of_area(where[0] - origin[0] - 5, where[1] - origin[1] - 5, 309, 314))
+            return program.frame_problem(spot, covered=covered, panel=shot.crop(origin[0], origin[1], 530, 459))
+
+        point_at(*centre(SYMBOL[6]))
+        point_at(centre(SYMBOL[6])[0] + 1, centre(SYMBOL[6])[1])
+        wait_until_right(lambda: frame_problem(SYMBOL[6], card=6), what="the red frame around symbol 6")
         wait_until(lambda: find_picture(session.screenshot(), card_picture(6).crop(0, 0, 299, 304)),
                    what="card 6 somewhere on the screen")
 
         # Another symbol: a new card; a press and a release on it.
-        session.move_outer_pointer(*at(*centre(SYMBOL[9])))
+        point_at(*centre(SYMBOL[9]))
         wait_until(lambda: find_picture(session.screenshot(), card_picture(9).crop(0, 0, 299, 304)),
                    what="card 9")
         subprocess.run(["xdotool", "click", "1"], env=session.screen_env, check=True)
-        wait_until(lambda: framed(SYMBOL[9]), what="the red frame after the release")
+        wait_until_right(lambda: frame_problem(SYMBOL[9], card=9), what="the red frame after the release")
 
         # The empty header: the card hides. The menu opens there (the compositor places it), and
         # Esc closes it.
-        session.move_outer_pointer(*at(480, 60))
-        def red_pixels(image):
-            return int((image.pixels == RED).all(axis=2).sum())
-        wait_until(lambda: red_pixels(session.screenshot().crop(origin[0], origin[1], 530, 459)) == red_pixels(chart),
-                   what="the chart cleared of its frame")
+        point_at(480, 60)
+
+        def chart_problem():
+            return frames.chart_problem(session.screenshot().crop(origin[0], origin[1], 530, 459),
+                                        covered=[pointer_box()])
+        wait_until_right(chart_problem, what="the chart cleared of its frame and the card")
         wait_until(lambda: find_picture(session.screenshot(), card_picture(9).crop(0, 0, 299, 304)) is None,
                    what="the card to hide")
         before = session.screenshot()
@@ -225,10 +237,10 @@ class NativeWaylandTest(ProgramTest):
         # A category: the read-aloud draws its first symbol's frame; Esc on the chart (clicked on
         # its header, so that it has the keyboard) closes the program during the read-aloud, which
         # saves the settings.
-        session.move_outer_pointer(*at(*centre(CATEGORY[5])))
+        point_at(*centre(CATEGORY[5]))
         time.sleep(session.double_click_time)
         subprocess.run(["xdotool", "click", "1"], env=session.screen_env, check=True)
-        wait_until(lambda: framed(SYMBOL[29]), what="the read-aloud's frame on symbol 29")
+        wait_until_right(lambda: frame_problem(SYMBOL[29]), what="the read-aloud's frame on symbol 29")
         session.move_outer_pointer(*at(480, 60))
         subprocess.run(["xdotool", "click", "1"], env=session.screen_env, check=True)
         session.outer_key("Escape")

@@ -1,11 +1,16 @@
 """Driving Fonika.exe under Wine on a private X server, as a person would.
 
-One `Desktop` per test run: an Xvfb screen of 1024 x 768, a private Wine prefix (created once,
-about 10 s), a wineserver kept running between scenarios, and a private PulseAudio server whose
-null sink records everything the program plays. Each scenario starts the real exe from its own
-folder (`launch`), moves and clicks the real pointer with xdotool, reads screenshots, the settings
-file's bytes, the registry and the recorded sound. `probe.exe` (built beside the tests) reads what
-a window-spy tool would: window rectangles and styles, and a registry value's type and length.
+Each test module has one `Desktop` (setUpModule, tearDownModule): an Xvfb screen of 1024 x 768, the
+run's private Wine prefix (created once per run, about 10 s, by the first desktop), a wineserver
+kept running between its tests, and a private PulseAudio server whose null sink records everything
+the program plays. Each test (a `WineTest`) starts the real exe from its own folder (`launch`),
+moves and clicks the real pointer with xdotool, reads screenshots, the settings file's bytes, the
+registry and the recorded sound. `probe.exe` (built beside the tests) reads what a window-spy tool
+would: window rectangles and styles, and a registry value's type and length.
+
+The exe, the probe and the work folder (the prefix, each copy's folder and output, the screenshots
+of failed tests) are FONIKA_EXE, FONIKA_PROBE and FONIKA_E2E_WORK, by default
+build/win32/Fonika.exe, build/win32/e2e-tools/probe.exe and build/win32/e2e.
 
 Debian's /usr/bin/python3 (numpy, Pillow) runs this; nothing else is needed.
 """
@@ -15,25 +20,25 @@ import os
 import re
 import shutil
 import subprocess
-import sys
 import time
+import unittest
 from pathlib import Path
 
 import numpy as np
 
-REPO = Path(__file__).resolve().parents[3]
-# What both programs' tests share.
-sys.path.insert(0, str(REPO / "tests" / "e2e" / "common"))
+from ..common import chart, frames, sound, xdesktop
+from ..common.case import EndToEndTest
+from ..common.chart import CAPTION, MENU_ITEMS, RED, YELLOW, Box, Spot, centre  # noqa: F401
+from ..common.settings_file import ALL_ON, SETTING_KEYS as SETTINGS_KEYS, with_setting  # noqa: F401
+from ..common.settings_file import read_sections, settings_file_bytes as settings_file  # noqa: F401
+from ..common.sound import RATE as SAMPLE_RATE, clip_samples, clip_starts, clips_after_silence  # noqa: F401
+from ..common.sound import sound_onsets, whole_clip_correlation  # noqa: F401
+from ..common.waiting import Failure, stop_process, wait_until, wait_until_right  # noqa: F401
 
-import chart  # noqa: E402
-import sound  # noqa: E402
-import xdesktop  # noqa: E402
-from chart import CAPTION, MENU_ITEMS, RED, YELLOW, centre, frame_box  # noqa: E402,F401
-from settings_file import ALL_ON, SETTING_KEYS as SETTINGS_KEYS, with_setting  # noqa: E402,F401
-from settings_file import read_sections, settings_file_bytes as settings_file  # noqa: E402,F401
-from sound import RATE as SAMPLE_RATE, clip_samples, clip_starts, clips_after_silence, sound_onsets  # noqa: E402,F401
-from sound import whole_clip_correlation  # noqa: E402,F401
-from waiting import Failure, stop_process, wait_until  # noqa: E402,F401
+REPO = Path(__file__).resolve().parents[3]
+EXE = Path(os.environ.get("FONIKA_EXE", REPO / "build" / "win32" / "Fonika.exe")).resolve()
+PROBE = Path(os.environ.get("FONIKA_PROBE", REPO / "build" / "win32" / "e2e-tools" / "probe.exe")).resolve()
+WORK = Path(os.environ.get("FONIKA_E2E_WORK", REPO / "build" / "win32" / "e2e")).resolve()
 
 HELP_CAPTION = "信息："
 RUN_KEY = r"Software\Microsoft\Windows\CurrentVersion\Run"
@@ -56,8 +61,8 @@ PARK = (5, 740)  # a pointer position outside every window of the program
 SINK = "fonika_sink"
 
 
-class Skip(Exception):
-    """A scenario that this machine cannot run; the reason is reported."""
+# A test that this machine cannot run; the reason is reported.
+Skip = unittest.SkipTest
 
 
 def check(condition, message):
@@ -66,7 +71,7 @@ def check(condition, message):
 
 
 # ---------------------------------------------------------------------------------------------
-# The chart: hot spots in panel pixels (left, top, width, height), edges inclusive.
+# The chart: hot spots in panel pixels (Spots: top, left, width, height; edges inclusive).
 
 def symbol_spot(index):
     return chart.SYMBOL_SPOTS[index]
@@ -257,7 +262,12 @@ class Desktop:
         self.wineserver = subprocess.Popen(["wineserver", "-f", "-p"], env=self.base_env,
                                            stdout=self.log, stderr=self.log)
         # The shell with its notification area first, as on a desktop where the user has logged on.
-        self.probe("wait-tray", check_status=True)
+        # (The probe waits up to 30 s; the shell of a new prefix on a busy machine can take longer.)
+        for attempt in range(3):
+            status, _ = self.probe("wait-tray")
+            if status == 0:
+                return
+        raise Failure("the shell's notification area did not come up within 90 s")
 
     def stop_wine(self):
         if self.wineserver is None:
@@ -484,6 +494,20 @@ class Desktop:
         self.pulse.recorder.wait_for(settle)
         return self.pulse.recorder.since(mark)
 
+    def clip_onsets(self, mark, index, settle=0.5):
+        """Where clip `index` started since the mark (samples after it), in what the sink played
+        until `settle` seconds from now (sound.clip_starts: also a clip whose stream ran dry for a
+        few milliseconds near its start, as Wine's sound path now and then does on a busy
+        machine)."""
+        return clip_starts(self.sound_since(mark, settle), index)
+
+    def wait_clip(self, mark, index, count=1, timeout=10):
+        """Waits until clip `index` has started `count` times since the mark; returns the starts."""
+        def starts():
+            found = self.clip_onsets(mark, index, settle=0)
+            return found if len(found) >= count else None
+        return wait_until(starts, timeout, f"clip {index} to be heard {count} time(s)", interval=0.2)
+
 
 # ---------------------------------------------------------------------------------------------
 # The program.
@@ -553,16 +577,76 @@ class Program:
 
 @contextlib.contextmanager
 def launch(ctx, folder, args=(), settings=None, wait_main=True, **env):
-    """Starts a fresh copy of the program with the pointer parked outside its windows; yields
-    the Program, and ends it if the scenario left it running."""
+    """Starts a fresh copy of the program for the test `ctx` (a WineTest) with the pointer parked
+    outside its windows; yields the Program, and ends it if the test left it running."""
     ctx.desktop.move(*PARK)
     program = Program(ctx.desktop, folder, ctx.exe, args, settings).start(**env)
     ctx.programs.append(program)
     if wait_main:
         program.main()
-    # A failing scenario leaves the program as it is, for the runner to look at it first.
+    # A failing test leaves the program as it is, for its evidence to be kept first; the test's
+    # cleanup ends it.
     yield program
     program.kill()
+
+
+# ---------------------------------------------------------------------------------------------
+# The tests: one desktop per module, shared by its tests.
+
+_desktop = None
+
+
+def setUpModule():
+    """The module's desktop (a test module takes this function in as its own setUpModule)."""
+    global _desktop
+    started = time.monotonic()
+    fresh = not (WORK / "desktop" / "prefix" / "system.reg").exists()
+    _desktop = Desktop(WORK / "desktop", PROBE).__enter__()
+    print(f"     desktop up in {time.monotonic() - started:.1f} s{' (the Wine prefix made)' if fresh else ''}",
+          flush=True)
+
+
+def tearDownModule():
+    global _desktop
+    if _desktop is not None:
+        _desktop.stop()
+        _desktop = None
+
+
+class WineTest(EndToEndTest):
+    """A test of Fonika.exe on its module's desktop; every copy it starts (`launch`) is ended
+    after it."""
+
+    evidence_folder = str(WORK)
+
+    @property
+    def desktop(self):
+        return _desktop
+
+    exe = EXE
+    work = WORK
+
+    def setUp(self):
+        self.programs = []
+        self.addCleanup(self._end_programs)
+        self.sound_mark = self.desktop.mark() if self.desktop.pulse else None
+
+    def _end_programs(self):
+        for program in self.programs:
+            program.kill()
+
+    def keep_evidence(self, stem):
+        shot = f"{stem}.png"
+        self.desktop.save_screenshot(shot)
+        lines = [f"screenshot: {shot}", f"windows: {self.desktop.win32_windows()}"]
+        if self.sound_mark is not None:
+            recording = f"{stem}.wav"
+            sound.write_recording(recording, self.desktop.pulse.recorder.since(self.sound_mark))
+            lines.append(f"what the sound server played during the test: {recording}")
+        for program in self.programs:
+            state = "running" if program.running() else f"ended with {program.process.returncode}"
+            lines.append(f"program {program.windows_exe}: {state}, output in {program.log_path}")
+        return lines
 
 
 DEFAULT_MARKS = [True] * 11 + [False] * 4
@@ -582,7 +666,7 @@ def still_running_after(d, program, main, symbol):
     """Input is handled in order: once a hover that follows a key has drawn its frame, the key has
     been handled; the program must still be there."""
     hover(d, main, *centre(symbol_spot(symbol)))
-    wait_panel(d, main, lambda p: has_frame(p, symbol_spot(symbol)), 15, f"the frame on symbol {symbol}")
+    wait_frame(d, main, symbol_spot(symbol), f"the frame on symbol {symbol}")
     check(program.running(), "the program ended")
     check(d.main_window() is not None and d.main_window().visible, "the window is gone")
 
@@ -680,30 +764,48 @@ def colour_at(image, x, y):
     return tuple(int(v) for v in image[y, x])
 
 
-def near(colour, wanted, tolerance=40):
-    return all(abs(a - b) <= tolerance for a, b in zip(colour, wanted))
+# How GDI draws the program's frames (frames.Pen).
+PEN = frames.GDI_PEN
+
+
+def covering_boxes(desktop, origin):
+    """Where the program's other windows (the card, a menu, the help box) lie over its chart
+    panel, whose top-left corner is at `origin` on the screen, as Boxes in panel pixels."""
+    return [Box.of_area(w.x - origin[0], w.y - origin[1], w.width, w.height) for w in desktop.visible_windows()
+            if w.name != CAPTION]
+
+
+def frame_problem(pixels, spot, colour=RED, covered=()):
+    """What is wrong with the frame on the spot in the panel's pixels (frames.frame_problem), or None."""
+    return frames.frame_problem(pixels, spot, PEN, colour, covered)
+
+
+def has_frame(pixels, spot, colour=RED, covered=()):
+    return frame_problem(pixels, spot, colour, covered) is None
+
+
+def wait_frame(desktop, main, spot, what, colour=RED, timeout=15):
+    """Waits until the panel shows the frame on the spot (and no other frame of its colour where
+    no other window of the program lies over it; those are read after the screenshot)."""
+    def problem():
+        pixels = panel(desktop, main)
+        return frame_problem(pixels, spot, colour, covering_boxes(desktop, (main.client_x, main.client_y)))
+    wait_until_right(problem, timeout, what, interval=0.02)
 
 
 def drawn_box(pixels, colour):
-    """The bounding box (left, top, right, bottom, inclusive) of the pixels drawn in the colour
-    where the chart picture has another colour; None when there are none."""
-    chart = chart_picture()
-    wanted = np.array(colour)
-    drawn = (np.abs(pixels - wanted).max(axis=2) <= 40) & (np.abs(chart - wanted).max(axis=2) > 40)
-    return xdesktop.bounding_box(drawn)
-
-
-def box_matches(box, wanted, slack=1):
-    return box is not None and all(abs(a - b) <= slack for a, b in zip(box, wanted))
-
-
-def has_frame(pixels, spot, colour=RED):
-    return box_matches(drawn_box(pixels, colour), frame_box(spot))
+    """The Box around the pixels of the colour drawn where the chart picture has another; None
+    when there are none."""
+    return frames.drawn_box(pixels, colour)
 
 
 def is_plain_chart(pixels):
     """True when the panel shows the chart picture and nothing drawn on it."""
-    return int((np.abs(pixels - chart_picture()).max(axis=2) > 40).sum()) < 20
+    return frames.chart_problem(pixels) is None
+
+
+def wait_plain_chart(desktop, main, what="the chart to be cleared", timeout=15):
+    wait_until_right(lambda: frames.chart_problem(panel(desktop, main)), timeout, what, interval=0.02)
 
 
 def picture_difference(pixels, picture):

@@ -7,12 +7,12 @@ Everything the program draws or places grows by the screen's scale, rounded to t
 96 dpi nothing changes: the rest of the suite checks those pixels exactly."""
 
 import numpy as np
-from PIL import Image
 
-from chart import ASSETS
-from fonika_e2e import (CAPTION, EMPTY_CHART_POINT, MENU_ABOUT, MENU_CANCEL, check, choose_menu_item, focus_main,
-                        launch, panel, symbol_spot, wait_until)
-from scaling import differences_from_doubled, doubled_picture, frame_box, red_box, scaled
+from .fonika_e2e import setUpModule, tearDownModule  # noqa: F401 (the module's desktop)
+from ..common.frames import scaled_outline_box, turned_box
+from ..common.scaling import differences_from_doubled, doubled_picture, scaled
+from .fonika_e2e import (CAPTION, EMPTY_CHART_POINT, MENU_ABOUT, MENU_CANCEL, WineTest, chart_picture, check,
+                         choose_menu_item, focus_main, launch, panel, symbol_spot, wait_until)
 
 
 def check_picture(pixels, relative, size, what, seen=None):
@@ -36,11 +36,11 @@ def chart_pixels(d, main, reference):
     return pixels
 
 
-def wait_red_box(d, main, before, wanted, what):
+def wait_turned_box(d, main, before, wanted, what):
     seen = []
 
     def look():
-        box = red_box(chart_pixels(d, main, before), before)
+        box = turned_box(chart_pixels(d, main, before), before)
         seen[:] = [box]
         return box if box is not None and all(abs(a - b) <= 1 for a, b in zip(box, wanted)) else None
     try:
@@ -50,7 +50,7 @@ def wait_red_box(d, main, before, wanted, what):
 
 
 def wait_plain(d, main, before, what):
-    wait_until(lambda: red_box(chart_pixels(d, main, before), before) is None, 15, what, interval=0.05)
+    wait_until(lambda: turned_box(chart_pixels(d, main, before), before) is None, 15, what, interval=0.05)
 
 
 def move_to_design(d, main, dpi, x, y):
@@ -81,15 +81,15 @@ def check_scaled_program(ctx, dpi):
         # Hit-testing at the scaled edges: the first screen pixel of symbol 1's cell hits it, the
         # one before it nothing; the last pixel of the cell still hits it, the next one symbol 2.
         spot1, spot2 = symbol_spot(1), symbol_spot(2)
-        row = spot1[1] + spot1[3] // 2
-        d.move(main.client_x + scaled(dpi, 157), main.client_y + scaled(dpi, row))
-        wait_red_box(d, main, before, frame_box(dpi, spot1), f"at {dpi} dpi the frame of symbol 1 on its first pixel")
-        d.move(main.client_x + scaled(dpi, 157) - 1, main.client_y + scaled(dpi, row))
+        row = spot1.top + spot1.height // 2
+        d.move(main.client_x + scaled(dpi, spot1.left), main.client_y + scaled(dpi, row))
+        wait_turned_box(d, main, before, scaled_outline_box(spot1, dpi), f"at {dpi} dpi the frame of symbol 1 on its first pixel")
+        d.move(main.client_x + scaled(dpi, spot1.left) - 1, main.client_y + scaled(dpi, row))
         wait_plain(d, main, before, f"at {dpi} dpi the frame to go one pixel left of symbol 1")
-        d.move(main.client_x + scaled(dpi, 195) - 1, main.client_y + scaled(dpi, row))
-        wait_red_box(d, main, before, frame_box(dpi, spot1), f"at {dpi} dpi the frame of symbol 1 on its last pixel")
-        d.move(main.client_x + scaled(dpi, 195), main.client_y + scaled(dpi, row))
-        wait_red_box(d, main, before, frame_box(dpi, spot2), f"at {dpi} dpi the frame of symbol 2 on the next pixel")
+        d.move(main.client_x + scaled(dpi, spot2.left) - 1, main.client_y + scaled(dpi, row))
+        wait_turned_box(d, main, before, scaled_outline_box(spot1, dpi), f"at {dpi} dpi the frame of symbol 1 on its last pixel")
+        d.move(main.client_x + scaled(dpi, spot2.left), main.client_y + scaled(dpi, row))
+        wait_turned_box(d, main, before, scaled_outline_box(spot2, dpi), f"at {dpi} dpi the frame of symbol 2 on the next pixel")
 
         # The card: its scaled size at the scaled distance from the pointer, showing the card for
         # this scale.
@@ -149,72 +149,72 @@ def check_scaled_about_window(d, main, dpi, screen):
     wait_until(lambda: d.about() is None or not d.about().visible, 10, "Esc to close the about window")
 
 
-def scenario_125_percent(ctx):
-    check_scaled_program(ctx, 120)
+class ScalingTest(WineTest):
+    def test_125_percent(self):
+        check_scaled_program(self, 120)
 
 
-def scenario_150_percent(ctx):
-    check_scaled_program(ctx, 144)
+    def test_150_percent(self):
+        check_scaled_program(self, 144)
 
 
-def scenario_200_percent(ctx):
-    check_scaled_program(ctx, 192)
+    def test_200_percent(self):
+        check_scaled_program(self, 192)
 
 
-def scenario_a_new_scale_rescales_the_running_program_and_96_dpi_comes_back_exact(ctx):
-    """Windows tells a window that moved to a screen of another scale with WM_DPICHANGED and the
-    rectangle it suggests; the program shows the chart, its frame and the card at that scale and
-    reads the pointer at it, and back at 96 dpi every pixel is as it was."""
-    d = ctx.desktop
-    dpi = 144
-    with Image.open(f"{ASSETS}/chart.gif") as natural:
-        natural_chart = np.array(natural.convert("RGB")).astype(np.int16)
-    with launch(ctx, "rescale") as program:
-        main = program.main()
-        spot = symbol_spot(6)
-        d.move(main.client_x + spot[0] + 18, main.client_y + spot[1] + 16)
-        wait_red_box(d, main, natural_chart, frame_box(96, spot), "the frame on symbol 6 at 96 dpi")
-        # Where the system would put the window on the new screen: its corner kept on the screen.
-        suggested = (10, 0, 10 + scaled(dpi, 536), scaled(dpi, 488))
-        status, _ = d.probe("dpi-changed", CAPTION, "-", str(dpi), *map(str, suggested))
-        check(status == 0, "the probe could not send WM_DPICHANGED")
-        main = wait_until(lambda: (lambda m: m if m and (m.client_width, m.client_height) == (795, 688) else None)(
-            d.main_window()), 15, "the client area to become the chart at 150 %, 795 x 688")
-        check((main.left, main.top) == suggested[:2], f"the window is at {main.left},{main.top}, not where the "
-                                                      f"system suggested ({suggested[0]},{suggested[1]})")
-        # The frame stays on symbol 6, drawn at the new scale, over the chart for that scale.
-        expected_chart = doubled_picture("chart.gif", (795, 688))
-        shown = chart_pixels(d, main, expected_chart)
-        box = red_box(shown, expected_chart)
-        check(box is not None and all(abs(a - b) <= 1 for a, b in zip(box, frame_box(dpi, spot))),
-              f"after the change the frame lies at {box}, expected {frame_box(dpi, spot)}")
-        outside = np.ones(shown.shape[:2], bool)
-        left, top, right, bottom = frame_box(dpi, spot)
-        outside[top - 1:bottom + 2, left - 1:right + 2] = False
-        differing = int((np.abs(shown - expected_chart).max(axis=2) > 0)[outside].sum())
-        check(differing == 0, f"after the change {differing} pixels of the chart away from the frame differ from the "
-                              f"double picture averaged down")
-        # The pointer is read at the new scale: the middle of symbol 1's scaled cell (which at
-        # 96 dpi would be symbol 14's) hits symbol 1.
-        spot1 = symbol_spot(1)
-        move_to_design(d, main, dpi, spot1[0] + 18, spot1[1] + 16)
-        wait_red_box(d, main, expected_chart, frame_box(dpi, spot1), "the frame of symbol 1 at 150 %")
-        # The card, told of the same scale, takes its size there at its place.
-        card = wait_until(d.card_visible, 15, "the card of symbol 1")
-        corner = (card.left, card.top)
-        status, _ = d.probe("dpi-changed", CAPTION, "FonikaCardWindow", str(dpi), str(card.left), str(card.top),
-                            str(card.left + 463), str(card.top + 471))
-        check(status == 0, "the probe could not send WM_DPICHANGED to the card")
-        card = wait_until(lambda: (lambda c: c if c and (c.width, c.height) == (463, 471) else None)(d.card_visible()),
-                          15, "the card to become 463 x 471")
-        check((card.left, card.top) == corner, f"the card moved from {corner} to {card.left},{card.top}")
-        check_picture(card.client(d.screenshot()), "cards/01.gif", (450, 456), "card 1 after the change")
+    def test_a_new_scale_rescales_the_running_program_and_96_dpi_comes_back_exact(self):
+        """Windows tells a window that moved to a screen of another scale with WM_DPICHANGED and the
+        rectangle it suggests; the program shows the chart, its frame and the card at that scale and
+        reads the pointer at it, and back at 96 dpi every pixel is as it was."""
+        d = self.desktop
+        dpi = 144
+        natural_chart = chart_picture()
+        with launch(self, "rescale") as program:
+            main = program.main()
+            spot = symbol_spot(6)
+            d.move(main.client_x + spot.left + 18, main.client_y + spot.top + 16)
+            wait_turned_box(d, main, natural_chart, scaled_outline_box(spot, 96), "the frame on symbol 6 at 96 dpi")
+            # Where the system would put the window on the new screen: its corner kept on the screen.
+            suggested = (10, 0, 10 + scaled(dpi, 536), scaled(dpi, 488))
+            status, _ = d.probe("dpi-changed", CAPTION, "-", str(dpi), *map(str, suggested))
+            check(status == 0, "the probe could not send WM_DPICHANGED")
+            main = wait_until(lambda: (lambda m: m if m and (m.client_width, m.client_height) == (795, 688) else None)(
+                d.main_window()), 15, "the client area to become the chart at 150 %, 795 x 688")
+            check((main.left, main.top) == suggested[:2], f"the window is at {main.left},{main.top}, not where the "
+                                                          f"system suggested ({suggested[0]},{suggested[1]})")
+            # The frame stays on symbol 6, drawn at the new scale, over the chart for that scale.
+            expected_chart = doubled_picture("chart.gif", (795, 688))
+            shown = chart_pixels(d, main, expected_chart)
+            box = turned_box(shown, expected_chart)
+            check(box is not None and all(abs(a - b) <= 1 for a, b in zip(box, scaled_outline_box(spot, dpi))),
+                  f"after the change the frame lies at {box}, expected {scaled_outline_box(spot, dpi)}")
+            outside = np.ones(shown.shape[:2], bool)
+            left, top, right, bottom = scaled_outline_box(spot, dpi)
+            outside[top - 1:bottom + 2, left - 1:right + 2] = False
+            differing = int((np.abs(shown - expected_chart).max(axis=2) > 0)[outside].sum())
+            check(differing == 0, f"after the change {differing} pixels of the chart away from the frame differ from the "
+                                  f"double picture averaged down")
+            # The pointer is read at the new scale: the middle of symbol 1's scaled cell (which at
+            # 96 dpi would be symbol 14's) hits symbol 1.
+            spot1 = symbol_spot(1)
+            move_to_design(d, main, dpi, spot1.left + 18, spot1.top + 16)
+            wait_turned_box(d, main, expected_chart, scaled_outline_box(spot1, dpi), "the frame of symbol 1 at 150 %")
+            # The card, told of the same scale, takes its size there at its place.
+            card = wait_until(d.card_visible, 15, "the card of symbol 1")
+            corner = (card.left, card.top)
+            status, _ = d.probe("dpi-changed", CAPTION, "FonikaCardWindow", str(dpi), str(card.left), str(card.top),
+                                str(card.left + 463), str(card.top + 471))
+            check(status == 0, "the probe could not send WM_DPICHANGED to the card")
+            card = wait_until(lambda: (lambda c: c if c and (c.width, c.height) == (463, 471) else None)(d.card_visible()),
+                              15, "the card to become 463 x 471")
+            check((card.left, card.top) == corner, f"the card moved from {corner} to {card.left},{card.top}")
+            check_picture(card.client(d.screenshot()), "cards/01.gif", (450, 456), "card 1 after the change")
 
-        # Back at 96 dpi: the very pixels of the start.
-        status, _ = d.probe("dpi-changed", CAPTION, "-", "96", "10", "0", "546", "488")
-        check(status == 0, "the probe could not send WM_DPICHANGED back to 96 dpi")
-        main = wait_until(lambda: (lambda m: m if m and (m.client_width, m.client_height) == (530, 459) else None)(
-            d.main_window()), 15, "the client area to become 530 x 459 again")
-        d.move(main.client_x + 300, main.client_y + 20)  # the header: the frame and the card go
-        wait_until(lambda: not d.card_visible() and np.array_equal(panel(d, main), natural_chart), 15,
-                   "the chart at 96 dpi to be the natural picture pixel for pixel again")
+            # Back at 96 dpi: the very pixels of the start.
+            status, _ = d.probe("dpi-changed", CAPTION, "-", "96", "10", "0", "546", "488")
+            check(status == 0, "the probe could not send WM_DPICHANGED back to 96 dpi")
+            main = wait_until(lambda: (lambda m: m if m and (m.client_width, m.client_height) == (530, 459) else None)(
+                d.main_window()), 15, "the client area to become 530 x 459 again")
+            d.move(main.client_x + 300, main.client_y + 20)  # the header: the frame and the card go
+            wait_until(lambda: not d.card_visible() and np.array_equal(panel(d, main), natural_chart), 15,
+                       "the chart at 96 dpi to be the natural picture pixel for pixel again")

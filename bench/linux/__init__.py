@@ -1,0 +1,1 @@
+"""The Linux program's benchmarks (bench/linux/run-benchmarks.sh runs them)."""
