@@ -1,5 +1,7 @@
 """The notification icon: hidden start, show and hide, shell restarts, tray hosts."""
 
+import os
+import signal
 import time
 
 from .fonika_e2e import setUpModule, tearDownModule  # noqa: F401 (the module's desktop)
@@ -173,6 +175,29 @@ class TrayTest(WineTest):
         # With the first copy gone, a start is the first again.
         with launch(self, "first") as program:
             check(program.running(), "a start after the first copy ended did not run")
+
+    def test_a_start_while_the_first_copy_is_ending_runs_once_it_has_ended(self):
+        """A copy that is ending (closed a moment ago, still saving: its window answers nothing,
+        and it still holds the mutex) is stood in for by a first copy that is stopped. A start then
+        gets no answer; it must not end as if served, but wait and run once the other is gone."""
+        d = self.desktop
+        with launch(self, "first") as first:
+            os.kill(first.process.pid, signal.SIGSTOP)
+            try:
+                again = Program(d, "again", self.exe, [])
+                self.programs.append(again.start())
+                deadline = time.monotonic() + 4  # past the 2 s in which an answer is waited for
+                while time.monotonic() < deadline:
+                    check(again.running(), "the start ended while no first copy answered")
+                    time.sleep(0.2)
+            finally:
+                os.kill(first.process.pid, signal.SIGKILL)
+            first.process.wait(10)
+            wait_until(lambda: d.main_window() is not None and d.main_window().visible, 30,
+                       "the start to run as the first copy once the other is gone")
+            check(again.running(), "the start that waited ended")
+            again.main()
+            check(len(program_windows(d)) == 1, f"windows with the chart's caption: {program_windows(d)}")
 
     def test_the_icon_brings_back_a_minimised_or_covered_window(self):
         """A left press on the icon shows the window restored and in front: a minimised one comes back,
