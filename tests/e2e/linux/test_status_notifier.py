@@ -84,8 +84,14 @@ class StatusNotifierTest(ProgramTest):
             last[0] = box
             return box if settled else None
         left, top, right, bottom = wait_until(drawn, interval=0.2, what="the icon in the tray bar")
-        self.assertLessEqual((right - left + 1, bottom - top + 1), (32, 32), "one icon: %s" % self.session.status_notifier_items())
-        return (left + right) // 2, SCREEN[1] - 32 + (top + bottom) // 2
+        # One icon: one item on the bus, no icon of Qt's own beside the program's. The bar itself
+        # may draw an item twice (it registers as a host before it has read the items already
+        # there, and an item that comes in between it adds twice): its icons stand side by side
+        # along the bar, each calling the same item, so the last one is taken.
+        self.assertEqual(len(self.session.status_notifier_items()), 1, self.session.status_notifier_items())
+        size = bottom - top + 1
+        self.assertLessEqual(size, 32, "one row of icons")
+        return right - size // 2, SCREEN[1] - 32 + (top + bottom) // 2
 
     def test_started_hidden_the_icon_shows_on_the_bus_and_shows_the_chart_and_the_menu(self):
         program = self.program("隐藏", wait=False)
