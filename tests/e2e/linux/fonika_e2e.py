@@ -364,7 +364,11 @@ class Session:
         """A recording of the sink from now on."""
         recorder = sound.Recorder(self.env, SINK + ".monitor", latency_msec=10)
         try:
-            wait_until(lambda: recorder.offset is not None, what="the recording to start")
+            # A clip is found by its head, so the recording must begin a moment before any clip
+            # a test plays next: a program that reaches the server within a few milliseconds
+            # (the sink mixes ahead, and its monitor gets what it mixed at once) was heard from
+            # the recording's first sample on, the head's quiet start lost and the clip not found.
+            wait_until(lambda: recorder.position() >= sound.RATE // 10, what="the recording to start")
         except BaseException:
             recorder.stop()
             raise
