@@ -156,7 +156,11 @@ class MapWatcher:
         x.XSelectInput(self.dpy, self.root, self.SUBSTRUCTURE_NOTIFY_MASK)
         x.XFlush(self.dpy)
         self.fd = x.XConnectionNumber(self.dpy)
-        self.event = (ctypes.c_long * 24)()  # an XEvent: type first, the window sixth
+        # An XEvent: its type an int at the start (the four bytes after it are padding, which Xlib
+        # leaves as it found them in its queue: read as a long, the type is wrong now and then,
+        # and a map went unseen), the window the sixth long.
+        self.event = (ctypes.c_long * 24)()
+        self.event_type = ctypes.cast(self.event, ctypes.POINTER(ctypes.c_int))
 
     def window_pid(self, window):
         kind, fmt, items, after = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_ulong(), ctypes.c_ulong()
@@ -204,7 +208,7 @@ class MapWatcher:
             while self.x.XPending(self.dpy):
                 self.x.XNextEvent(self.dpy, self.event)
                 now = time.monotonic()
-                if self.event[0] == self.MAP_NOTIFY:
+                if self.event_type[0] == self.MAP_NOTIFY:
                     whose = owner(self.event[5])
                     if whose == pid:
                         return now
