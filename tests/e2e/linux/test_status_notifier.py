@@ -166,6 +166,12 @@ class StatusNotifierTest(ProgramTest):
         self.assertEqual(program.settings_bytes(), settings_file_text(with_off("保持前端", "Esc键退出", "随系统启动")))
 
     def test_after_the_tray_restarts_the_icon_is_back_with_its_menu(self):
+        # The program registers with the new watcher at once, while the bar that follows it still
+        # starts: the bar may show the item twice and, once the program has ended, keep a dead
+        # icon beside the next program's. The module's next test gets a bar started afresh, with
+        # no program running (a cleanup added first runs last, after the program has ended).
+        self.addCleanup(self.session.start_status_notifier)
+        self.addCleanup(self.session.stop_status_notifier)
         program = self.program()
         first = wait_until(self.item, what="the program's item registered with the watcher")
         self.session.stop_status_notifier()
