@@ -7,6 +7,8 @@ line on stderr. test_pipewire runs them again under PipeWire."""
 import time
 import unittest
 
+import numpy as np
+
 from .fonika_e2e import CATEGORY, CATEGORY_LISTS, ProgramTest, centre, sound, wait_until
 
 NO_SOUND = "fonika: no sound: cannot reach the sound server"
@@ -91,14 +93,30 @@ class ClipsTest(ProgramTest):
     def test_a_clip_that_cuts_another_off_is_heard_whole_and_the_other_one_stops(self):
         program = self.program()
         recorder = self.recorder()
-        program.hover_symbol(29)  # a long vowel: 0.76 s
-        recorder.wait_for_onsets(29)
-        time.sleep(0.2)
-        mark = recorder.position()
-        program.hover_symbol(30)
+        first = sound.mixed_clip(29)  # a long vowel: 0.76 s
+
+        def sound_after(mark):
+            loud = np.flatnonzero(np.abs(recorder.since(mark)) > 300)
+            return mark + int(loud[0]) if len(loud) else None
+        # The test moves on 0.2 s into clip 29. On a very busy machine the test itself may come
+        # too late, clip 29 already over (what the program did is then not what is tried): it
+        # tries again, up to three times, after the other clip has ended.
+        for _attempt in range(3):
+            begun = recorder.position()
+            program.hover_symbol(29)
+            started = wait_until(lambda: sound_after(begun), interval=0.01, what="clip 29 to sound")
+            time.sleep(0.2)
+            mark = recorder.position()
+            program.hover_symbol(30)
+            if mark < started + len(first) - sound.RATE // 5:
+                break
+            program.hover_empty()
+            recorder.wait_for(1.5)
+        else:
+            self.fail("the test could not move on inside clip 29 in three tries")
         # Heard alone and exactly from its start on: nothing of the other one is left in it.
         self.assert_whole(recorder, 30, mark, "the clip that cut in")
-        whole, _why, _start = sound.heard_whole(sound.mixed_clip(29), recorder.samples())
+        whole, _why, _start = sound.heard_whole(first, recorder.samples(), begun)
         self.assertFalse(whole, "clip 29 was cut off")
 
     def test_a_group_read_aloud_is_heard_whole_clip_by_clip(self):
