@@ -7,8 +7,6 @@ line on stderr. test_pipewire runs them again under PipeWire."""
 import time
 import unittest
 
-import numpy as np
-
 from .fonika_e2e import CATEGORY, CATEGORY_LISTS, ProgramTest, centre, sound, wait_until
 
 NO_SOUND = "fonika: no sound: cannot reach the sound server"
@@ -96,8 +94,8 @@ class ClipsTest(ProgramTest):
         first = sound.mixed_clip(29)  # a long vowel: 0.76 s
 
         def sound_after(mark):
-            loud = np.flatnonzero(np.abs(recorder.since(mark)) > 300)
-            return mark + int(loud[0]) if len(loud) else None
+            onsets = sound.sound_onsets(recorder.since(mark))
+            return mark + onsets[0] if onsets else None
         # The test moves on 0.2 s into clip 29. On a very busy machine the test itself may come
         # too late, clip 29 already over (what the program did is then not what is tried): it
         # tries again, up to three times, after the other clip has ended.
